@@ -50,6 +50,10 @@ std::string stisniPresledke(const std::string& t, size_t excess) {
 
 }  // namespace
 
+bool VstopPodatki::Zakljucen() const {
+  return !cp1250::trim(Edit_Zak).empty() || IzvozNacin();
+}
+
 std::string VstopPodatki::OdpriSeq(const std::string& path, std::vector<std::string>& lines) const {
   lines.clear();
   std::ifstream in(path, std::ios::binary);

@@ -42,6 +42,8 @@ class VstopPodatki {
   bool BazeOK = true;
 
   bool IzvozNacin() const { return Nacin == "!izvoz!"; }
+  // The entry is closed when "Zaključeno" shows a date, and always in the export mode.
+  bool Zakljucen() const;
 
   // Reads Kelmor.ini from PotExe, prepares the slots and, except in the export mode, loads them.
   virtual void CitajIni();
