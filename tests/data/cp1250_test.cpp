@@ -1,0 +1,36 @@
+#include "data/cp1250.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmor {
+namespace {
+
+TEST(Cp1250, EveryByteSurvivesTheWayToUtf8AndBack) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(cp1250::fromUtf8(cp1250::toUtf8(all)), all);
+}
+
+TEST(Cp1250, SlovenianLettersMapToTheirCodePoints) {
+  EXPECT_EQ(cp1250::toUtf8("\xE8\x9A\x9E\xC8\x8A\x8E"), "čšžČŠŽ");
+  EXPECT_EQ(W("ćđĆĐ"), "\xE6\xF0\xC6\xD0");
+}
+
+TEST(Cp1250, CharactersOutsideTheCodePageBecomeTheReplacement) {
+  EXPECT_EQ(cp1250::fromUtf8("a€b☃c"), "a\x80" "b?c");
+  EXPECT_EQ(cp1250::fromUtf8("broken \xC3"), "broken ?");
+}
+
+TEST(Cp1250, UpperCasingAndComparisonCoverTheCodePage) {
+  EXPECT_EQ(cp1250::upper(W("čšžćđ łąśźż áé ß ÷")), W("ČŠŽĆĐ ŁĄŚŹŻ ÁÉ ß ÷"));
+  EXPECT_TRUE(cp1250::equalsNoCase(W("Področje"), W("PODROČJE")));
+  EXPECT_FALSE(cp1250::equalsNoCase("C", W("Č")));
+}
+
+TEST(Cp1250, TrimRemovesBlanksAndControlCharacters) {
+  EXPECT_EQ(cp1250::trim(" \t a b \r\n"), "a b");
+  EXPECT_EQ(cp1250::trim("   "), "");
+}
+
+}  // namespace
+}  // namespace kelmor

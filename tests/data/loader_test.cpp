@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "data/cp1250.h"
+#include "data/vstop_podatki.h"
+#include "razpis.h"
+
+namespace kelmor {
+namespace {
+
+using test::Razpis;
+
+const std::vector<PoljeOpis> kMalaPolja = {
+    {"Sklop", "varchar", 8, 0, "sklop"},
+    {"Cena", "decimal", 12, 4, "cena"},
+};
+
+struct Vstop : VstopPodatki {
+  explicit Vstop(const Razpis& r) {
+    PotExe = r.pot();
+    PotBaza = PotExe + "Baza/";
+  }
+  std::string napaka() const { return cp1250::toUtf8(ZadnjaNapaka); }
+};
+
+TEST(CitajIni, BasesTitlesAndAreas) {
+  Razpis r;
+  r.ini("<%Naziv=Razpis%>\n<%BAZA=POM2024 % POMOŽNI MATERIAL 2024%>\n"
+        "<%BAZA=DRUGA % A % B%>\n<%CBZ=CBZ%>\n<%ZAVIHKI%>\n\nIGLE - 01\n<%BAZA=NE%>\n");
+  for (const char* b : {"POM2024", "DRUGA", "CBZ"}) r.baza(b, kMalaPolja, {});
+  Vstop v(r);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(), "");
+  EXPECT_TRUE(v.BazeOK);
+  ASSERT_EQ(v.StBaz, 3);
+  EXPECT_EQ(v.Baze[1].PolnaPot(), r.baza("POM2024"));
+  EXPECT_EQ(v.Baze[1].Naslov, W("POMOŽNI MATERIAL 2024"));
+  EXPECT_EQ(v.Baze[2].Ime, "DRUGA.baz");
+  EXPECT_EQ(v.Baze[2].Naslov, "A % B");
+  EXPECT_EQ(v.Baze[3].Vrsta, "CBZ");
+  EXPECT_EQ(v.Baze[3].Pot, "");
+  EXPECT_EQ(v.Baze[3].Ime, r.baza("CBZ"));
+  EXPECT_EQ(v.Zavihki, (std::vector<std::string>{"IGLE - 01", "<%BAZA=NE%>"}));
+  EXPECT_EQ(v.Edit_NazivKelmora, "Razpis");
+}
+
+TEST(CitajIni, KeysAreFoundInAnyCaseAndAcrossLines) {
+  Razpis r;
+  r.ini("<%naziv=Bolnišnica%>  <%DatumOD=01.01.2027%><%DatumDO=\n  31.01.2027\n%>\n"
+        "<%Ident=1%><%Rekap=D%><%TestProizvajalec=?????%><%DOLGIOPIS=DN%>\n"
+        "<%FirmaNAZIV=Firma%><%FirmaID=123%><%CBZ=CBZ%>");
+  r.baza("CBZ", kMalaPolja, {});
+  Vstop v(r);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(), "");
+  EXPECT_EQ(v.StBaz, 1);
+  EXPECT_EQ(v.Edit_NazivKelmora, W("Bolnišnica"));
+  EXPECT_EQ(v.V_OD, "01.01.2027");
+  EXPECT_EQ(v.V_DO, "31.01.2027");
+  EXPECT_EQ(v.Ident, "1");
+  EXPECT_EQ(v.Rekap, "D");
+  EXPECT_EQ(v.TestProizvajalec, "?????");
+  EXPECT_EQ(v.DOLGIOPIS, "DN");
+  EXPECT_EQ(v.Edit_NAZIV, "Firma");  // the CBZ base does not show the bidder
+  EXPECT_EQ(v.Edit_DS, "123");
+}
+
+TEST(CitajIni, ErrorsNameTheFile) {
+  struct Case {
+    const char* name;
+    const char* ini;  // nullptr: no Kelmor.ini
+    int bases;
+    std::string want;
+  } cases[] = {
+      {"missing ini", nullptr, 0, "Ne morem odpreti INI datoteke (@Kelmor.ini) - 2"},
+      {"no base", "<%Naziv=x%>", 0, "Ni definirana nobena BAZA !"},
+      {"empty BAZA ends the list", "<%BAZA=%><%BAZA=A%>", 0, "Ni definirana nobena BAZA !"},
+      {"missing base", "<%BAZA=A%><%BAZA=B%>", 1,
+       "Ne morem odpreti datoteke podatkov @Baza/B.baz -   2"},
+      {"eleven bases", "<%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%>"
+                       "<%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%>", 1,
+       "Preveč baz v @Kelmor.ini: največ jih je 10 (skupaj s CBZ)."},
+  };
+  for (const auto& c : cases) {
+    Razpis r;
+    if (c.ini) r.ini(c.ini);
+    if (c.bases) r.baza("A", kMalaPolja, {});
+    Vstop v(r);
+    v.CitajIni();
+    std::string want = c.want;
+    if (auto p = want.find('@'); p != std::string::npos) want.replace(p, 1, r.pot());
+    EXPECT_EQ(v.napaka(), want) << c.name;
+    EXPECT_FALSE(v.BazeOK) << c.name;
+  }
+}
+
+TEST(CitajIni, ExportModeLoadsNothing) {
+  Razpis r;
+  r.ini("<%BAZA=A%>");
+  r.baza("A", kMalaPolja, {});
+  Vstop v(r);
+  v.Nacin = "!izvoz!";
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(), "");
+  EXPECT_FALSE(v.BazeOK);
+  EXPECT_EQ(v.StBaz, 1);
+  EXPECT_NE(v.Baze[1].Status, "OK");
+  EXPECT_TRUE(v.Zakljucen());
+}
+
+TEST(NapolniBazo, ReadsHeaderAndFieldDefinitions) {
+  Razpis r;
+  r.ini("<%BAZA=A%><%BAZA=B%>");
+  r.baza("A", {{"Sklop", "varchar", 8, 0, "sklop"},
+               {"EM_v_PAK_dob", "varchar", 6, 0, "pak"},
+               {"Cena_EM_ne_DDV", "decimal", 14, 4, "cena"}},
+         {{"1", "", "10"}});
+  r.baza("B", kMalaPolja, {});
+  {
+    Vstop stamp(r);
+    stamp.CitajIni();
+    ASSERT_EQ(stamp.PopraviPolje(1, 0, "Medis", "FIRMA"), "");
+    ASSERT_EQ(stamp.PopraviPolje(1, 0, "SI1", "DS"), "");
+    ASSERT_EQ(stamp.PopraviPolje(2, 0, "Druga", "FIRMA"), "");  // only the first base counts
+  }
+  Vstop v(r);
+  v.CitajIni();
+  ASSERT_EQ(v.napaka(), "");
+  const BazaSlot& s = v.Baze[1];
+  EXPECT_EQ(s.Status, "OK");
+  EXPECT_EQ(s.DOL, 28);
+  EXPECT_EQ(s.COL, 3);
+  EXPECT_EQ(s.ROW, 1);
+  ASSERT_EQ(s.StPolj, 3);
+  const PoljeDef& pak = s.Polja[2];
+  EXPECT_EQ(pak.Tip, "numeric");
+  EXPECT_EQ(pak.Dec, 2);
+  const PoljeDef& cena = s.Polja[3];
+  EXPECT_EQ(cena.Ime, "Cena_EM_ne_DDV");
+  EXPECT_EQ(cena.Tip, "decimal");
+  EXPECT_EQ(cena.Zac, 15);
+  EXPECT_EQ(cena.Dol, 14);
+  EXPECT_EQ(cena.Dec, 4);
+  EXPECT_EQ(cena.Opis, "cena");
+  EXPECT_EQ(cena.Stolpec, -1);
+  EXPECT_EQ(v.Edit_NAZIV, "Medis");
+  EXPECT_EQ(v.Edit_DS, "SI1");
+  EXPECT_EQ(v.Edit_KONTAKT, "");
+}
+
+// A block written by hand: COL missing, a POL whose description lacks its "#".
+TEST(NapolniBazo, HandWrittenBlocks) {
+  Razpis r;
+  r.ini("<%BAZA=A%>");
+  const std::string header = FixDol("<%DOL=10%><%ROW=1%>", 500);
+  r.datoteka("Baza/A.baz", header + "0123456789");
+  Vstop v(r);
+  v.CitajIni();
+  ASSERT_EQ(v.napaka(), "");
+  EXPECT_EQ(v.Baze[1].COL, 0);
+  EXPECT_EQ(v.SeekLok(1, 1), 500);
+
+  r.datoteka("Baza/A.baz", FixDol("<%DOL=20%><%COL=1%><%ROW=0%>", 500) +
+                               FixDol("<%POL=Cena_EM_ne_DDV#decimal#5#14#18#4#cena%>", 500));
+  v.CitajIni();
+  ASSERT_EQ(v.napaka(), "");
+  EXPECT_EQ(v.Baze[1].Polja[1].Nat, 18);
+  EXPECT_EQ(v.Baze[1].Polja[1].Opis, "");
+}
+
+TEST(NapolniBazo, RefusesFilesThatDoNotFitTheirHeader) {
+  const std::string pol = FixDol("<%POL=A#varchar#1#10#10#0#a#%>", 500);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* want;  // part of the message
+  } cases[] = {
+      {"shorter than a header", "<%DOL=10%>", "je krajša od glave (10 od 500 zlogov)"},
+      {"rows missing", FixDol("<%DOL=10%><%COL=1%><%ROW=3%>", 500) + pol + std::string(25, 'x'),
+       "je krajša, kot pravi njena glava (DOL=10, COL=1, ROW=3): potrebnih je 1030 zlogov, v "
+       "datoteki jih je 1025."},
+      {"negative ROW", FixDol("<%DOL=10%><%COL=0%><%ROW=-1%>", 500), "neveljavne vrednosti"},
+      {"rows without length", FixDol("<%DOL=0%><%ROW=2%>", 500), "neveljavne vrednosti"},
+      {"too many fields", FixDol("<%DOL=10%><%COL=101%><%ROW=0%>", 500),
+       "ima 101 definicij polj, največ jih je 100."},
+      {"too many rows", FixDol("<%DOL=1%><%COL=0%><%ROW=10001%>", 500),
+       "ima 10001 vrstic, največ jih je 10000."},
+      {"row too long", FixDol("<%DOL=10001%><%COL=0%><%ROW=0%>", 500),
+       "vrstica je dolga 10001 zlogov, največ jih je 10000."},
+      {"field outside the row", FixDol("<%DOL=8%><%COL=1%><%ROW=0%>", 500) + pol,
+       "polje A (začetek 1, dolžina 10) leži zunaj vrstice dolžine 8."},
+  };
+  for (const auto& c : cases) {
+    Razpis r;
+    r.ini("<%BAZA=A%>");
+    r.datoteka("Baza/A.baz", c.bytes);
+    Vstop v(r);
+    v.CitajIni();
+    EXPECT_FALSE(v.BazeOK) << c.name;
+    EXPECT_NE(v.napaka().find(c.want), std::string::npos) << c.name << ": " << v.napaka();
+    EXPECT_NE(v.napaka().find(r.baza("A")), std::string::npos) << c.name;
+    EXPECT_NE(v.Baze[1].Status, "OK") << c.name;
+  }
+}
+
+TEST(NapolniBaze, StopsAtTheFirstBaseThatFails) {
+  Razpis r;
+  r.ini("<%BAZA=A%><%BAZA=B%><%BAZA=C%>");
+  r.baza("A", kMalaPolja, {});
+  r.baza("C", kMalaPolja, {});
+  Vstop v(r);
+  v.CitajIni();
+  EXPECT_FALSE(v.BazeOK);
+  EXPECT_EQ(v.Baze[1].Status, "OK");
+  EXPECT_EQ(v.Baze[2].Status, "");
+  EXPECT_EQ(v.Baze[3].Status, "");
+  EXPECT_EQ(v.napaka(), "Ne morem odpreti datoteke podatkov " + r.baza("B") + " -   2");
+}
+
+}  // namespace
+}  // namespace kelmor

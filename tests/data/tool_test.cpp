@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "baza_orodja.h"
+#include "csv.h"
+#include "data/cp1250.h"
+#include "data/vstop_podatki.h"
+#include "razpis.h"
+
+namespace kelmor {
+namespace {
+
+std::string beri(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+const std::string kDemo = std::string(KELMOR_SOURCE_DIR) + "/demo/";
+
+TEST(BaseTool, CommittedDemoBaseIsTheToolsOutputOfItsCsv) {
+  test::Razpis r;
+  ASSERT_EQ(orodja::IzdelajBazo(kDemo + "src/polja.csv", kDemo + "src/POM2027.csv",
+                                r.baza("POM2027")),
+            "");
+  EXPECT_EQ(beri(r.baza("POM2027")), beri(kDemo + "Baza/POM2027.baz"));
+}
+
+TEST(BaseTool, RoundTripThroughCsvGivesTheSameBase) {
+  test::Razpis r;
+  const std::string rows = r.pot() + "rows.csv", fields = r.pot() + "fields.csv";
+  ASSERT_EQ(orodja::BazaVCsv(kDemo + "Baza/POM2027.baz", rows), "");
+  BazaVsebina v;
+  ASSERT_EQ(PreberiBazo(kDemo + "Baza/POM2027.baz", v), "");
+  ASSERT_EQ(orodja::ZapisiPolja(fields, v.polja), "");
+  ASSERT_EQ(orodja::IzdelajBazo(fields, rows, r.baza("X")), "");
+  EXPECT_EQ(beri(r.baza("X")), beri(kDemo + "Baza/POM2027.baz"));
+  EXPECT_EQ(beri(rows), beri(kDemo + "src/POM2027.csv"));
+}
+
+TEST(BaseTool, BadInputIsRefusedWithItsPlace) {
+  test::Razpis r;
+  struct Case {
+    const char* name;
+    const char* fields;
+    const char* rows;
+    const char* want;
+  } cases[] = {
+      {"too wide", "ime,tip,dolzina,decimalke,opis\nA,varchar,3,0,a\n", "A\nabcd\n",
+       "row 1: value of A is wider than its 3 characters: abcd"},
+      {"unknown column", "ime,tip,dolzina,decimalke,opis\nA,varchar,3,0,a\n", "B\nx\n",
+       "column B is not in"},
+      {"outside the code page", "ime,tip,dolzina,decimalke,opis\nA,varchar,3,0,a\n", "A\n☃\n",
+       "text not representable in Windows-1250"},
+      {"bad width", "ime,tip,dolzina,decimalke,opis\nA,varchar,x,0,a\n", "A\n", "not a whole number"},
+      {"hash in name", "ime,tip,dolzina,decimalke,opis\nA#B,varchar,3,0,a\n", "A#B\n",
+       "breaks its tag"},
+      {"unterminated quote", "ime,tip,dolzina,decimalke,opis\nA,varchar,3,0,a\n", "A\n\"x\n",
+       "unterminated quoted field"},
+  };
+  for (const auto& c : cases) {
+    r.datoteka("f.csv", c.fields);
+    r.datoteka("r.csv", c.rows);
+    const std::string err = orodja::IzdelajBazo(r.pot() + "f.csv", r.pot() + "r.csv", r.baza("Y"));
+    EXPECT_NE(err.find(c.want), std::string::npos) << c.name << ": " << err;
+    EXPECT_FALSE(std::filesystem::exists(r.baza("Y"))) << c.name;
+  }
+}
+
+TEST(BaseTool, InfoShowsHeaderAndFields) {
+  std::string out;
+  ASSERT_EQ(orodja::Opis(kDemo + "Baza/CBZ.baz", out), "");
+  EXPECT_NE(out.find("COL = 3"), std::string::npos) << out;
+  EXPECT_NE(out.find("FIRMA = \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Naziv"), std::string::npos) << out;
+  EXPECT_NE(out.find("Rows: 5"), std::string::npos) << out;
+}
+
+TEST(BaseTool, SyntheticTenderLoads) {
+  test::Razpis r;
+  ASSERT_EQ(orodja::SinteticniRazpis(r.pot(), 1000, test::DemoPolja()), "");
+  VstopPodatki v;
+  v.PotExe = r.pot();
+  v.PotBaza = r.pot() + "Baza/";
+  v.CitajIni();
+  ASSERT_TRUE(v.BazeOK) << cp1250::toUtf8(v.ZadnjaNapaka);
+  EXPECT_EQ(v.Baze[1].ROW, 1000);
+  EXPECT_EQ(v.Zavihki.size(), 8u);
+}
+
+}  // namespace
+}  // namespace kelmor
