@@ -1,6 +1,7 @@
 #include "baza.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,8 +31,11 @@ int windowsKoda(int err) {
 
 BazaDatoteka::~BazaDatoteka() { zapri(); }
 
-BazaDatoteka::BazaDatoteka(BazaDatoteka&& o) noexcept : m_fd(o.m_fd), m_path(std::move(o.m_path)) {
+BazaDatoteka::BazaDatoteka(BazaDatoteka&& o) noexcept
+    : m_fd(o.m_fd), m_path(std::move(o.m_path)), m_map(o.m_map), m_mapLen(o.m_mapLen) {
   o.m_fd = -1;
+  o.m_map = nullptr;
+  o.m_mapLen = 0;
 }
 
 BazaDatoteka& BazaDatoteka::operator=(BazaDatoteka&& o) noexcept {
@@ -39,7 +43,11 @@ BazaDatoteka& BazaDatoteka::operator=(BazaDatoteka&& o) noexcept {
     zapri();
     m_fd = o.m_fd;
     m_path = std::move(o.m_path);
+    m_map = o.m_map;
+    m_mapLen = o.m_mapLen;
     o.m_fd = -1;
+    o.m_map = nullptr;
+    o.m_mapLen = 0;
   }
   return *this;
 }
@@ -56,10 +64,23 @@ int BazaDatoteka::odpri(const std::string& path) {
     return 5;
   }
   m_fd = fd;
+  odpniPreslikavo();
   return 0;
 }
 
+void BazaDatoteka::odpniPreslikavo() {
+  const std::int64_t size = velikost();
+  if (size <= 0) return;
+  void* p = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, m_fd, 0);
+  if (p == MAP_FAILED) return;  // reads fall back to pread
+  m_map = static_cast<const char*>(p);
+  m_mapLen = static_cast<size_t>(size);
+}
+
 void BazaDatoteka::zapri() {
+  if (m_map) ::munmap(const_cast<char*>(m_map), m_mapLen);
+  m_map = nullptr;
+  m_mapLen = 0;
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
 }
@@ -72,6 +93,10 @@ std::int64_t BazaDatoteka::velikost() const {
 
 void BazaDatoteka::beri(std::int64_t pos, char* dest, std::size_t count) const {
   if (m_fd < 0) throw IoNapaka("Datoteka " + m_path + " ni odprta.");
+  if (m_map && pos >= 0 && static_cast<std::size_t>(pos) + count <= m_mapLen) {
+    std::memcpy(dest, m_map + pos, count);
+    return;
+  }
   std::size_t done = 0;
   while (done < count) {
     const ssize_t n = ::pread(m_fd, dest + done, count - done, static_cast<off_t>(pos + done));

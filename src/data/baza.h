@@ -45,8 +45,14 @@ class BazaDatoteka {
   void pisi(std::int64_t pos, const char* src, std::size_t count) const;
 
  private:
+  void odpniPreslikavo();
+
   int m_fd = -1;
   std::string m_path;
+  // Read-only shared mapping of the file as opened: reads are copies from the page cache
+  // instead of one system call per row; writes still go through pwrite, which the mapping sees.
+  const char* m_map = nullptr;
+  std::size_t m_mapLen = 0;
 };
 
 struct PoljeDef {

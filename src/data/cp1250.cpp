@@ -129,7 +129,14 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string trim(std::string_view t) { return trimRight(trimLeft(t)); }
+std::string trim(std::string_view t) { return std::string(trimView(t)); }
+
+std::string_view trimView(std::string_view t) {
+  size_t i = 0, n = t.size();
+  while (i < n && isBlank(t[i])) ++i;
+  while (n > i && isBlank(t[n - 1])) --n;
+  return t.substr(i, n - i);
+}
 
 std::string trimLeft(std::string_view t) {
   size_t i = 0;

@@ -22,6 +22,7 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 std::string trim(std::string_view text);
 std::string trimLeft(std::string_view text);
 std::string trimRight(std::string_view text);
+std::string_view trimView(std::string_view text);
 
 }  // namespace kelmor::cp1250
 

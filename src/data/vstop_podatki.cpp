@@ -15,11 +15,6 @@ std::string desno3(int code) {
   return buf;
 }
 
-std::string polje(const PoljeDef& f, const std::string& vrstica) {
-  if (f.Zac < 1 || static_cast<size_t>(f.Zac - 1) >= vrstica.size()) return {};
-  return vrstica.substr(static_cast<size_t>(f.Zac - 1), static_cast<size_t>(f.Dol));
-}
-
 void oznaciZunajOznak(const std::string& t, std::vector<bool>& zunaj) {
   zunaj.assign(t.size(), true);
   size_t i = 0;
@@ -270,7 +265,9 @@ int VstopPodatki::BaznaVrstica(const BazaSlot& s, int k) const {
 void VstopPodatki::B_ReadRow(int a, int k) {
   BazaSlot& s = Baze[static_cast<size_t>(a)];
   const int r = BaznaVrstica(s, k);
-  Vrstica = BR(s, SeekLok(a, r), s.DOL);
+  // Straight into Vrstica: a row read is the hot path of every fill.
+  Vrstica.resize(static_cast<size_t>(s.DOL));
+  s.Dat->beri(SeekLok(a, r), Vrstica.data(), Vrstica.size());
 }
 
 std::string VstopPodatki::BR_polje(int a, const std::string& mode, int c, int k) {
@@ -278,24 +275,31 @@ std::string VstopPodatki::BR_polje(int a, const std::string& mode, int c, int k)
   if (mode.empty()) B_ReadRow(a, k);
   if (!s.ImaStolpec(c)) return {};
   const int f = s.Stolpec(c).Polje;
-  if (f < 1 || f > s.StPolj) return {};
-  return cp1250::trim(polje(s.Polja[static_cast<size_t>(f)], Vrstica));
+  return cp1250::trim(PoljeVrstice(a, f));
 }
 
 int VstopPodatki::PoljeImeIndex(int a, const std::string& ime) const {
   const BazaSlot& s = Baze[static_cast<size_t>(a)];
-  const std::string want = cp1250::trim(ime);
+  const std::string_view want = cp1250::trimView(ime);
   for (int f = 1; f <= s.StPolj; ++f)
-    if (cp1250::equalsNoCase(cp1250::trim(s.Polja[static_cast<size_t>(f)].Ime), want)) return f;
+    if (cp1250::equalsNoCase(cp1250::trimView(s.Polja[static_cast<size_t>(f)].Ime), want))
+      return f;
   return 0;
+}
+
+std::string_view VstopPodatki::PoljeVrstice(int a, int f) const {
+  const BazaSlot& s = Baze[static_cast<size_t>(a)];
+  if (f < 1 || f > s.StPolj) return {};
+  const PoljeDef& p = s.Polja[static_cast<size_t>(f)];
+  if (p.Zac < 1 || static_cast<size_t>(p.Zac - 1) >= Vrstica.size()) return {};
+  return std::string_view(Vrstica).substr(static_cast<size_t>(p.Zac - 1),
+                                          static_cast<size_t>(p.Dol));
 }
 
 std::string VstopPodatki::BR_poljeIme(int a, const std::string& mode, int k,
                                       const std::string& ime) {
   if (mode.empty()) B_ReadRow(a, k);
-  const int f = PoljeImeIndex(a, ime);
-  if (f == 0) return {};
-  return polje(Baze[static_cast<size_t>(a)].Polja[static_cast<size_t>(f)], Vrstica);
+  return std::string(PoljeVrstice(a, PoljeImeIndex(a, ime)));
 }
 
 std::string VstopPodatki::PopraviPoljeIme(int a, int k, const std::string& value, int c,

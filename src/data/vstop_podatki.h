@@ -68,7 +68,10 @@ class VstopPodatki {
   std::string PopraviPolje(int a, std::int64_t p, const std::string& value,
                            const std::string& key, int n = kDolBloka);
 
+  // Field index by name, compared trimmed and without regard to case; 0 when missing.
   int PoljeImeIndex(int a, const std::string& ime) const;
+  // Field f of the present Vrstica as stored (empty when f is 0 or outside the row).
+  std::string_view PoljeVrstice(int a, int f) const;
 
  protected:
   // Called by NapolniBazo for the first sheet base: the loader shows its bidder data.
