@@ -13,7 +13,6 @@ PACKAGES=(
   libreoffice-calc-nogui
   xvfb xauth x11-apps imagemagick
   fonts-dejavu-core fonts-liberation
-  postgresql
 )
 
 missing=()
