@@ -22,7 +22,7 @@ constexpr std::array kBuiltins{
     Builtin{2, "0.00"},           Builtin{3, "#,##0"},
     Builtin{4, "#,##0.00"},       Builtin{9, "0%"},
     Builtin{10, "0.00%"},         Builtin{11, "0.00E+00"},
-    Builtin{12, "# ?/?"},         Builtin{13, "# ??/??"},
+    Builtin{12, "# ?/?"},         Builtin{13, "# ?\?/?\?"},
     Builtin{14, "d.m.yyyy"},      Builtin{15, "d-mmm-yy"},
     Builtin{16, "d-mmm"},         Builtin{17, "mmm-yy"},
     Builtin{18, "h:mm AM/PM"},    Builtin{19, "h:mm:ss AM/PM"},
