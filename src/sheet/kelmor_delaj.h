@@ -1,0 +1,190 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/vstop_podatki.h"
+#include "data/zaslon.h"
+#include "sheet/risanje.h"
+#include "sheet/stevilo.h"
+#include "sheet/string_grid.h"
+
+namespace kelmor {
+
+// The main work window's logic and the state of its controls, without any toolkit. The Qt
+// window shows these members and forwards its events to the handlers:
+// - navigation (keys, clicks, the program) always asks SG_TEMPLATE_POM.Izberi(col, row) and then
+//   shows the grid's Col()/Row(), whether or not the move was refused (a refused move into a
+//   hidden column moves on to the next one itself);
+// - a mouse press on a data row calls SG_TEMPLATE_POMMouseDown(row) (after the left click's own
+//   Izberi); a right press then asks PMSGPopup() whether the popup menu opens;
+// - an editor opens only while SG_TEMPLATE_POM.Urejanje is on and writes its text with Uredi();
+// - painting asks SG_TEMPLATE_POMDrawCell(col, row) for every cell, the header row included;
+// - a window close asks FormClose() and stays open when it answers false;
+// - after each call the grid's change counters tell what to refresh; Zaslon::Osvezi() is called
+//   whenever the core changed the grid behind the Qt side's back.
+// Texts are Windows-1250. Platform file failures throw IoNapaka, which the UI shows at the edge.
+class TKELMOR_DELAJ {
+ public:
+  struct SpustniSeznam {  // drop-down list
+    std::vector<std::string> Items;
+    int ItemIndex = 0;
+    bool Viden = false;
+  };
+  struct PotrditvenoPolje {  // check box
+    bool Viden = false;
+    bool Checked = false;
+  };
+
+  TKELMOR_DELAJ(VstopPodatki& vstop, Zaslon& zaslon);
+  TKELMOR_DELAJ(const TKELMOR_DELAJ&) = delete;
+  TKELMOR_DELAJ& operator=(const TKELMOR_DELAJ&) = delete;
+
+  VstopPodatki& VSTOP;
+
+  StringGrid SG_TEMPLATE_POM;
+  int TrenutnaBaza = 1;
+  bool IdentNacin = false;
+  bool DogodkiVklop = true;
+  bool Polnjenje = false;
+  std::string UvozNacin;
+  bool CBDOPripravljen = false;
+  bool PremikVrstice = false;
+  // Lot texts collected by a first filter pass; grows as needed, duplicates kept.
+  std::vector<std::string> IzborList;
+
+  SpustniSeznam SB_ZAVIHEK;
+  bool RadioButton1Checked = true;  // "Vsi sklopi"
+  bool RB_SV_POMChecked = false;    // "Samo sklopi z vnosom"
+  bool RadioButton11Checked = false;  // "Napake pod-sklopi"
+  bool RadioButton13Checked = false;  // "NI Vnosa"
+  bool PanelNapolni_POMViden = false;
+  PotrditvenoPolje CBDO;
+  bool PanelDOViden = false;
+  std::string MemoDO;
+  std::string EditVseh_POM;
+  std::string EditSklop_POM;
+  bool Panel24Viden = false;
+  bool Panel25Viden = false;
+  bool SpeedButton32Viden = false;
+  std::string Caption;
+  std::string TS_POMCaption;
+  int PopupX = 0;
+  int PopupY = 0;
+  int SirinaOkna = 0;
+  int VisinaOkna = 0;
+
+  // Popup menu PMSG.
+  static std::string Prekliivnospolja1() { return W("Prekliči popravo polja"); }
+  static std::string Prekliipopravovrstice1() { return W("Prekliči popravo vrstice"); }
+
+  // Once at start: flags to their initial values.
+  void FormCreate();
+  // Binds the grid to the current base and prepares columns, widths and header captions.
+  void Pripravi();
+  // The column table for slots 1 and 2 (nothing for others); missing fields are reported.
+  void VsebinaDef();
+  // Shows a non-empty message, then repaints the current row.
+  void SMMoj(const std::string& sporocilo);
+
+  // Fills the grid from the current base under a mode word ("", "VSE", "VSE_VNOS_IZBOR",
+  // "VSE_NAPSKLOP_IZBOR", "VSE_NIVNOS_IZBOR", "VSE_VNOS", "VSE_NIVNOS", "VSE_NAPSKLOP") and an
+  // area word ("" or "ZAVIHEK-" + code). A repeated first fill ("" once filled) changes nothing.
+  // A view without rows keeps one empty data row that maps to no base row. Returns true.
+  bool NapolniSG(const std::string& mode, const std::string& podrocje);
+
+  // Takes the undo copy of grid row `row` (every column's text).
+  void NastaviUndo(int row);
+  // True when the popup may open: some cell of the current row differs from its undo copy.
+  bool PMSGPopup();
+  // "C": the current cell gets its undo copy; "R": the whole current row does. Nothing is written.
+  void Preklici(const std::string& kaj);
+  // Moves off the current row so that it is checked and saved; false keeps the window open.
+  bool FormClose();
+  // Each activation: remembers the window size, the editing switch for column 5, the row counter.
+  void FormActivate(int sirina, int visina);
+
+  // Field index 1..StPolj by name (case ignored), or 0 after a beep and a message.
+  int DolociPoljeCol(const std::string& ime);
+  // The grid column showing the field, or 0 when the base has no such field.
+  int PoljeIndex(const std::string& ime);
+  // Field `ime` of grid row k: the grid cell when a column shows it, else the row buffer.
+  // Text is trimmed with "." removed and "," as "."; "?" for an empty value (number 0).
+  // A text that is not a number gives 0.
+  void IsciPoljeExt(const std::string& ime, int k, std::string& besedilo, double& stevilo);
+  // Replaces every occurrence of `a` by `b` (an empty `a` changes nothing).
+  static void MenjajString(std::string& t, const std::string& a, const std::string& b);
+  // As MenjajString, with "." and "," exchanged when TestProizvajalec is "?????".
+  void MenjajString_VP(std::string& t, std::string a, std::string b) const;
+  // Popup position from the mouse's screen position, kept 150 pixels inside the window's width.
+  void NastaviM(int x, int y);
+
+  // The area word of the present SB_ZAVIHEK selection.
+  std::string SeZavihek() const;
+  // Editing on for the current row and column `col` when it is an item row and col <= 14 (and
+  // the entry is open); off otherwise. A closed entry leaves the switch alone.
+  void POM_JeSklop(int col);
+
+  // Filter strip. The radio handlers check their own button (and uncheck the others), refill
+  // and hide the panel. SB_ZAVIHEKChange expects SB_ZAVIHEK.ItemIndex already set, CBDOClick
+  // expects CBDO.Checked already set.
+  void SpeedButton7Click();
+  void RadioButton1Click();
+  void RB_SV_POMClick();
+  void RadioButton11Click();
+  void RadioButton13Click();
+  void BitBtn6Click();
+  void SB_ZAVIHEKChange();
+  void CBDOClick();
+
+  // Checks one cell (col >= 1) or the whole row (col <= 0) of grid row k; with mode "D" the
+  // collected messages are shown. Recomputes and writes the derived prices where specified.
+  bool POM_Celica(int k, int col, const std::string& mode);
+  // Parses a numeric cell text and rewrites cell (col, k) in the column's rendering; on failure
+  // the cell keeps the text, "Napačna številka\n*text*" joins `napaka`, and 0 is returned.
+  Stevilo POM_Stevilo(int col, int k, const std::string& besedilo, std::string& napaka);
+  // Writes the trimmed cells od..do of grid row k (k <= 0: the current row) into their fields.
+  // Returns "" or the messages of refused writes (a value wider than its numeric field); a
+  // grid row that shows no base row writes nothing.
+  std::string POM_ZapisiPolje(int od, int do_, int k);
+  // Appends a message to the error text, after a line feed when the text is not empty.
+  static void DodajSpor(const std::string& sporocilo, std::string& napaka);
+  // The state ("NI", "DEL", "VSI"; "" without Sklop_N) of grid row k's lot; with an empty mode
+  // also writes Sklop_total and SSS on the lot's header and every item, in grid and base.
+  // Returns "" and writes the refusal messages to `napaka` when a write is refused.
+  std::string SklopTotal(int k, const std::string& mode);
+  std::string SklopTotal(int k, const std::string& mode, std::string& napaka);
+
+  // The selection hook of the grid (installed by the constructor).
+  bool SG_TEMPLATE_POMSelectCell(int col, int row);
+  // How to paint cell (col, row); grows the row when wrapped text needs it.
+  RisanjeCelice SG_TEMPLATE_POMDrawCell(int col, int row);
+  // A mouse press on grid row `row` (-1 outside the data rows) makes it current.
+  void SG_TEMPLATE_POMMouseDown(int row);
+  // "Išči sklop": searches the lot typed in EditSklop_POM.
+  void SpeedButton30Click();
+  void PostaviSeNaSklop_POM(const std::string& edit);
+
+  // The long description of grid row k, freshly from the base, trimmed ("" for no base row).
+  std::string DolgiOpis(int k);
+
+ private:
+  BazaSlot& slot() { return VSTOP.Baze[static_cast<size_t>(TrenutnaBaza)]; }
+  const BazaSlot& slot() const { return VSTOP.Baze[static_cast<size_t>(TrenutnaBaza)]; }
+  int baznaVrstica(int k) const;
+  const std::string& podSklop(int k) const;
+  void osveziDolgiOpis(int k, bool vedno);
+  void filter(const char* prvi, const char* drugi);
+  bool premikVrstice(int col, int row);
+  void preracunaj(int k, std::string& napaka);
+  void izracunano(int col, int k, const Stevilo& v, bool prazno, std::string& napaka);
+  void izracunano(int col, int k, const std::string& besedilo, std::string& napaka);
+  Stevilo polje(const std::string& ime, int k, bool& prisotno);
+  void zapisiDoloceno(int col, int k, std::string& napaka);
+
+  Zaslon& m_zaslon;
+  bool m_prvaAktivacija = true;
+  int m_prikazanoPoljeCol = 0;
+};
+
+}  // namespace kelmor

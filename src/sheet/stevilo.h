@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelmor {
+
+// The sheet's numbers as exact decimals (mantissa × 10^-scale in 128 bits), so that typed
+// values, their products and the rounding R behave as decimal arithmetic on paper: 12,5 × 22 ×
+// 100 is exactly 27500 and a tie such as 27,5 is a true tie, which binary floating point cannot
+// promise. R rounds to the nearest integer with ties to even; rendering for display rounds half
+// away from zero. Nothing here depends on the process locale.
+class Stevilo {
+ public:
+  Stevilo() = default;
+  static Stevilo Celo(long long v) { return Stevilo(v, 0); }
+
+  // Reads optional blanks, an optional sign, digits with at most one `decimalna` separator and an
+  // optional exponent (E or e, optional sign, digits). No grouping characters are accepted: the
+  // callers remove them first. Empty or any other character: nullopt.
+  static std::optional<Stevilo> Preberi(std::string_view text, char decimalna);
+
+  // Arithmetic; an overflow of 128 bits throws std::overflow_error.
+  Stevilo operator+(const Stevilo& o) const;
+  Stevilo operator-(const Stevilo& o) const;
+  Stevilo operator*(const Stevilo& o) const;
+  // Exact division by 10^n.
+  Stevilo Deli10(int n) const;
+  // R: the nearest integer, ties to even.
+  Stevilo R() const;
+  // R(x × 10^n) / 10^n, computed without the multiplication.
+  Stevilo ZaokroziNa(int decimalke) const;
+
+  bool operator==(const Stevilo& o) const { return primerjaj(o) == 0; }
+  bool operator<(const Stevilo& o) const { return primerjaj(o) < 0; }
+  bool operator<=(const Stevilo& o) const { return primerjaj(o) <= 0; }
+  bool Pozitivno() const { return m_m > 0; }
+  bool Nic() const { return m_m == 0; }
+  double Vrednost() const;
+
+  // The sheet's number rendering: at most `natancnost` significant digits, exactly `decimalke`
+  // decimals, "," before them and "." between groups of three integer digits, left-padded with
+  // blanks to `sirina`. An integer part longer than `natancnost` keeps all its digits.
+  std::string Oblikuj(int natancnost, int decimalke, int sirina = 0) const;
+
+ private:
+  Stevilo(__int128 m, int s) : m_m(m), m_s(s) {}
+  int primerjaj(const Stevilo& o) const;
+
+  __int128 m_m = 0;
+  int m_s = 0;
+};
+
+}  // namespace kelmor
