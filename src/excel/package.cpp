@@ -37,6 +37,8 @@ Package Package::fromBytes(std::string_view bytes, const std::string& label, con
 {
     Package pkg;
     pkg.m_label = label;
+    if (bytes.empty())
+        throw XlsxError(label + ": the file is empty, not an .xlsx workbook (not a zip archive)");
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);

@@ -16,7 +16,7 @@ struct ReadLimits {
     uint64_t maxPartBytes = 128ull << 20;
     uint64_t maxTotalBytes = 384ull << 20;
     size_t maxParts = 10000;
-    size_t maxSharedStrings = 2'000'000;
+    size_t maxSharedStrings = 1'000'000;
 };
 
 // The parts of an Open Packaging (zip) file held in memory, in their order in the archive.

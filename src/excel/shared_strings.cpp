@@ -29,8 +29,30 @@ bool isRich(pugi::xml_node si)
 
 } // namespace
 
+namespace {
+
+// Counts the <si> start tags (with any prefix) without building a tree, so that a giant table
+// is refused before it takes the memory a tree of it would need.
+size_t countEntries(std::string_view xml)
+{
+    size_t n = 0;
+    for (size_t i = xml.find("si"); i != std::string_view::npos; i = xml.find("si", i + 2)) {
+        if (i == 0 || i + 2 >= xml.size())
+            continue;
+        char before = xml[i - 1], after = xml[i + 2];
+        if ((before == '<' || before == ':') && (after == '>' || after == '/' || after == ' ' || after == '\t'
+                                                 || after == '\n' || after == '\r'))
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
 void SharedStrings::parse(std::string_view bytes, const std::string& label, size_t maxEntries)
 {
+    if (countEntries(bytes) > maxEntries)
+        throw XlsxError(label + ": the shared string table has more than " + std::to_string(maxEntries) + " entries");
     pugi::xml_document doc;
     xml::load(doc, bytes, label, "sharedStrings");
     pugi::xml_node root = doc.document_element();

@@ -226,14 +226,14 @@ Workbook Workbook::open(const std::filesystem::path& file, const ReadLimits& lim
     Workbook wb;
     wb.m_file = file;
     Package pkg = Package::fromFile(file, limits);
-    wb.load(std::move(pkg));
+    wb.load(std::move(pkg), limits);
     return wb;
 }
 
 Workbook Workbook::openBytes(std::string_view bytes, const std::string& label, const ReadLimits& limits)
 {
     Workbook wb;
-    wb.load(Package::fromBytes(bytes, label, limits));
+    wb.load(Package::fromBytes(bytes, label, limits), limits);
     return wb;
 }
 
@@ -280,13 +280,13 @@ Workbook Workbook::create(std::string_view sheetName)
     empty.createEmpty();
     pkg.set("xl/worksheets/sheet1.xml", empty.serialize());
     Workbook wb;
-    wb.load(std::move(pkg));
+    wb.load(std::move(pkg), ReadLimits{});
     if (sheetName != "List1")
         wb.setSheetName(sheetName);
     return wb;
 }
 
-void Workbook::load(Package package)
+void Workbook::load(Package package, const ReadLimits& limits)
 {
     m_package = std::move(package);
     const std::string& label = m_package.label();
@@ -357,7 +357,7 @@ void Workbook::load(Package package)
                            "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
         }
     } else {
-        m_strings.parse(m_package.part(m_stringsPart), label, ReadLimits{}.maxSharedStrings);
+        m_strings.parse(m_package.part(m_stringsPart), label, limits.maxSharedStrings);
     }
     m_sheet.parse(m_package.part(m_sheetPart), label, m_sheetPart, m_strings);
 

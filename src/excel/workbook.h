@@ -156,7 +156,7 @@ public:
 
 private:
     Workbook();
-    void load(Package package);
+    void load(Package package, const ReadLimits& limits);
     void updateParts();
     void checkCell(int row, int column) const;
     std::string label() const;

@@ -407,10 +407,11 @@ double Worksheet::defaultColumnWidth() const
     if (w > 0 && w <= 255)
         return w;
     double base = xml::number(xml::value(f, "baseColWidth"), 8);
-    // Base width in characters plus the cell padding, in whole pixels of a 7-pixel digit.
+    // Base width in 7-pixel digits plus 5 pixels of padding, rounded up to 8 pixels, as Excel does.
     if (!(base > 0 && base <= 255))
         base = 8;
-    return std::floor((base * 7 + 5) / 7 * 256) / 256;
+    double pixels = std::ceil((base * 7 + 5) / 8) * 8;
+    return std::floor(pixels / 7 * 256) / 256;
 }
 
 double Worksheet::defaultRowHeight() const
