@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/cp1250.h"
 #include "data/vstop_podatki.h"
 #include "data/zaslon.h"
 #include "sheet/risanje.h"
@@ -171,20 +172,24 @@ class TKELMOR_DELAJ {
  private:
   BazaSlot& slot() { return VSTOP.Baze[static_cast<size_t>(TrenutnaBaza)]; }
   const BazaSlot& slot() const { return VSTOP.Baze[static_cast<size_t>(TrenutnaBaza)]; }
+  // The base row shown in grid row k, 0 when it shows none (the empty view's row).
   int baznaVrstica(int k) const;
   const std::string& podSklop(int k) const;
-  void osveziDolgiOpis(int k, bool vedno);
+  void osveziDolgiOpis(int k);
   void filter(const char* prvi, const char* drugi);
-  bool premikVrstice(int col, int row);
-  void preracunaj(int k, std::string& napaka);
+  bool premikVrstice(int row);
+  // Field f of grid row k as IsciPoljeExt gives its text.
+  std::string normaliziraj(int f, int k);
+  Stevilo poljeStevilo(const std::string& ime, int k, bool& prisotno);
+  // The column's rendering of a numeric text; on failure the trimmed text and a message.
+  std::string oblikujStevilo(int col, const std::string& besedilo, std::string& napaka,
+                             Stevilo* vrednost = nullptr);
+  void preracunaj(int k, const std::string& preverjeno, std::string& napaka);
   void izracunano(int col, int k, const Stevilo& v, bool prazno, std::string& napaka);
   void izracunano(int col, int k, const std::string& besedilo, std::string& napaka);
-  Stevilo polje(const std::string& ime, int k, bool& prisotno);
-  void zapisiDoloceno(int col, int k, std::string& napaka);
 
   Zaslon& m_zaslon;
   bool m_prvaAktivacija = true;
-  int m_prikazanoPoljeCol = 0;
 };
 
 }  // namespace kelmor

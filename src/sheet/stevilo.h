@@ -6,6 +6,8 @@
 
 namespace kelmor {
 
+__extension__ typedef __int128 Int128;
+
 // The sheet's numbers as exact decimals (mantissa × 10^-scale in 128 bits), so that typed
 // values, their products and the rounding R behave as decimal arithmetic on paper: 12,5 × 22 ×
 // 100 is exactly 27500 and a tie such as 27,5 is a true tie, which binary floating point cannot
@@ -45,10 +47,10 @@ class Stevilo {
   std::string Oblikuj(int natancnost, int decimalke, int sirina = 0) const;
 
  private:
-  Stevilo(__int128 m, int s) : m_m(m), m_s(s) {}
+  Stevilo(Int128 m, int s) : m_m(m), m_s(s) {}
   int primerjaj(const Stevilo& o) const;
 
-  __int128 m_m = 0;
+  Int128 m_m = 0;
   int m_s = 0;
 };
 

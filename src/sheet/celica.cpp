@@ -1,0 +1,190 @@
+// Cell checks, the derived prices and the field writes of a row.
+#include <stdexcept>
+
+#include "data/cp1250.h"
+#include "sheet/kelmor_delaj.h"
+
+namespace kelmor {
+namespace {
+
+constexpr int kPrviZapisan = 6;
+constexpr int kZadnjiZapisan = 25;
+
+}  // namespace
+
+void TKELMOR_DELAJ::DodajSpor(const std::string& sporocilo, std::string& napaka) {
+  if (!napaka.empty()) napaka += '\n';
+  napaka += sporocilo;
+}
+
+std::string TKELMOR_DELAJ::oblikujStevilo(int col, const std::string& besedilo, std::string& napaka,
+                                          Stevilo* vrednost) {
+  const BazaSlot& s = slot();
+  std::string t = cp1250::trim(besedilo);
+  if (t.empty() || !s.ImaStolpec(col)) return t;
+  const StolpecDef& d = s.Stolpec(col);
+  const int sirina = d.Sirina == 0 ? 18 : d.Sirina;
+  int dec = d.Dec;
+  if (dec < 0) dec = d.Polje > 0 ? s.Polja[static_cast<size_t>(d.Polje)].Dec : 0;
+  MenjajString_VP(t, ".", "");
+  const char decimalna = VSTOP.TestProizvajalec == "?????" ? '.' : ',';
+  const auto v = Stevilo::Preberi(t, decimalna);
+  if (!v) {
+    DodajSpor(W("Napačna številka") + "\n*" + t + "*", napaka);
+    return cp1250::trim(besedilo);
+  }
+  if (vrednost) *vrednost = *v;
+  return v->Oblikuj(sirina, dec, sirina);
+}
+
+Stevilo TKELMOR_DELAJ::POM_Stevilo(int col, int k, const std::string& besedilo,
+                                   std::string& napaka) {
+  Stevilo v;
+  const size_t prej = napaka.size();
+  std::string t = oblikujStevilo(col, besedilo, napaka, &v);
+  // On failure the cell keeps its own text.
+  if (napaka.size() != prej) t = besedilo;
+  SG_TEMPLATE_POM.SetCell(col, k, std::move(t));
+  return napaka.size() != prej ? Stevilo() : v;
+}
+
+std::string TKELMOR_DELAJ::POM_ZapisiPolje(int od, int do_, int k) {
+  if (k <= 0) k = SG_TEMPLATE_POM.Row();
+  std::string napaka;
+  if (baznaVrstica(k) == 0) return napaka;
+  const BazaSlot& s = slot();
+  const int a = TrenutnaBaza;
+  for (int c = std::max(od, kPrviZapisan); c <= std::min(do_, kZadnjiZapisan); ++c) {
+    if (!s.ImaStolpec(c) || s.Stolpec(c).Polje <= 0) continue;
+    const PoljeDef& p = s.Polja[static_cast<size_t>(s.Stolpec(c).Polje)];
+    const std::string v = cp1250::trim(SG_TEMPLATE_POM.Cell(c, k));
+    const bool stev = TipStev(p.Tip);
+    // A field that already holds exactly these bytes needs no write (the write is a whole row).
+    if (!stev || v.size() <= static_cast<size_t>(p.Dol)) {
+      VSTOP.B_ReadRow(a, k);
+      if (VSTOP.PoljeVrstice(a, s.Stolpec(c).Polje) == FixDol(v, p.Dol, stev ? "L" : "")) continue;
+    }
+    const std::string m = VSTOP.PopraviPoljeIme(a, k, v, c, "");
+    if (!m.empty()) DodajSpor(m, napaka);
+  }
+  return napaka;
+}
+
+Stevilo TKELMOR_DELAJ::poljeStevilo(const std::string& ime, int k, bool& prisotno) {
+  const int f = DolociPoljeCol(ime);
+  const std::string t = f == 0 ? std::string("?") : normaliziraj(f, k);
+  prisotno = t != "?";
+  if (!prisotno) return {};
+  return Stevilo::Preberi(t, '.').value_or(Stevilo());
+}
+
+void TKELMOR_DELAJ::izracunano(int col, int k, const std::string& besedilo, std::string& napaka) {
+  const size_t prej = napaka.size();
+  POM_Stevilo(col, k, besedilo, napaka);
+  // A copied text that is not a number stays on screen with its message but is never stored
+  // in a numeric field.
+  if (napaka.size() != prej) return;
+  const std::string m = POM_ZapisiPolje(col, col, k);
+  if (!m.empty()) DodajSpor(m, napaka);
+}
+
+void TKELMOR_DELAJ::izracunano(int col, int k, const Stevilo& v, bool prazno, std::string& napaka) {
+  izracunano(col, k, prazno ? std::string() : v.Oblikuj(18, 4), napaka);
+}
+
+void TKELMOR_DELAJ::preracunaj(int k, const std::string& preverjeno, std::string& napaka) {
+  if (baznaVrstica(k) != 0) VSTOP.B_ReadRow(TrenutnaBaza, k);
+  bool imaK, imaD, imaP, imaE, imaC;
+  const Stevilo K = poljeStevilo("Kol_EM_za_leto", k, imaK);
+  const Stevilo D = poljeStevilo("Stopnja_DDV", k, imaD);
+  const Stevilo P = poljeStevilo("Stopnja_POP", k, imaP);
+  const Stevilo E = poljeStevilo("EM_v_EM_dob", k, imaE);
+  const Stevilo C = poljeStevilo("Cena_EM_ne_DDV", k, imaC);
+  // R(x × y × 100) / 10000 is x × y / 100 rounded to four decimals, ties to even.
+  const auto odstotek = [](const Stevilo& x, const Stevilo& y) {
+    return (x * y).Deli10(2).ZaokroziNa(4);
+  };
+  const auto zaokrozeno = [](const Stevilo& x, const Stevilo& y) { return (x * y).ZaokroziNa(4); };
+  StringGrid& g = SG_TEMPLATE_POM;
+  try {
+    const Stevilo Z = C + odstotek(C, D);
+    izracunano(15, k, Z, !Z.Pozitivno(), napaka);
+    Stevilo CP = C;
+    if (imaP && imaC) {
+      CP = C - odstotek(C, P);
+      izracunano(16, k, CP, false, napaka);
+    } else {
+      izracunano(16, k, cp1250::trim(g.Cell(12, k)), napaka);
+    }
+    Stevilo ZP = Z;
+    const std::string z15 = cp1250::trim(g.Cell(15, k));
+    if (imaP && !z15.empty()) {
+      ZP = Z - odstotek(Z, P);
+      izracunano(17, k, ZP, false, napaka);
+    } else {
+      izracunano(17, k, z15, napaka);
+    }
+    const Stevilo vrednosti[] = {zaokrozeno(C, E),  zaokrozeno(Z, E),  zaokrozeno(CP, E),
+                                 zaokrozeno(ZP, E), zaokrozeno(K, CP), zaokrozeno(K, ZP)};
+    for (int i = 0; i < 6; ++i)
+      izracunano(18 + i, k, vrednosti[i], !vrednosti[i].Pozitivno(), napaka);
+  } catch (const std::overflow_error&) {
+    DodajSpor(W("Napačna številka") + "\n*" + preverjeno + "*", napaka);
+  }
+}
+
+bool TKELMOR_DELAJ::POM_Celica(int k, int col, const std::string& mode) {
+  if (cp1250::trimView(podSklop(k)).empty()) return true;
+  std::string napaka, vse;
+  const int od = col >= 1 ? col : 1;
+  const int do_ = col >= 1 ? col : 100;
+  const auto obvezno = [&](const std::string& v, const char* sporocilo) {
+    if (v.empty()) DodajSpor(W(sporocilo), napaka);
+  };
+  for (int c = od; c <= do_; ++c) {
+    const bool preveri = (c >= 6 && c <= 14 && c != 11 && c != 8) || (c == 8 && IdentNacin);
+    if (!preveri) continue;
+    const std::string v = cp1250::trim(SG_TEMPLATE_POM.Cell(c, k));
+    vse += v;
+    switch (c) {
+      case 6: obvezno(v, "Obvezen opis ponudnika"); break;
+      case 7: obvezno(v, "Obvezna kataloška številka"); break;
+      case 8: obvezno(v, "Obvezen IDENT poleg kataloške"); break;
+      case 9: obvezno(v, "Obvezen proizvajalec"); break;
+      case 10:
+      case 12:
+        if (v.empty())
+          DodajSpor(W(c == 10 ? "Obvezno navesti ponujeno št. EM v ponujenem primarnem pakiranju"
+                              : "Obvezno navesti ceno na EM brez DDV"),
+                    napaka);
+        else
+          POM_Stevilo(c, k, v, napaka);
+        preracunaj(k, v, napaka);
+        break;
+      case 13:
+        if (v.empty()) {
+          DodajSpor(W("Obvezno navesti stopnjo DDV"), napaka);
+        } else {
+          const Stevilo d = POM_Stevilo(c, k, v, napaka);
+          const bool dovoljena =
+              d.Nic() || d == Stevilo::Celo(22) || d == Stevilo::Celo(95).Deli10(1);
+          if (!dovoljena) napaka = W("Napačni procent DDV");
+        }
+        preracunaj(k, v, napaka);
+        break;
+      case 14:
+        if (!v.empty() && Stevilo::Celo(100) <= POM_Stevilo(c, k, v, napaka)) {
+          napaka = W("Napačni procent POPUSTA");
+          break;
+        }
+        preracunaj(k, v, napaka);
+        break;
+    }
+  }
+  if (vse.empty()) napaka.clear();
+  if (napaka.empty()) return true;
+  if (mode == "D") SMMoj(napaka);
+  return false;
+}
+
+}  // namespace kelmor

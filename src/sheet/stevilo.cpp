@@ -1,0 +1,205 @@
+#include "sheet/stevilo.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace kelmor {
+namespace {
+
+using I128 = Int128;
+constexpr int kMaxCifer = 30;  // significant digits read
+constexpr int kMaxSkala = 38;
+
+I128 potenca(int n) {
+  static const auto tabela = [] {
+    std::array<I128, kMaxSkala + 1> t{};
+    t[0] = 1;
+    for (int i = 1; i <= kMaxSkala; ++i) t[static_cast<size_t>(i)] = t[static_cast<size_t>(i - 1)] * 10;
+    return t;
+  }();
+  if (n < 0 || n > kMaxSkala) throw std::overflow_error("Stevilo: scale");
+  return tabela[static_cast<size_t>(n)];
+}
+
+I128 krat(I128 a, I128 b) {
+  I128 r = 0;
+  if (__builtin_mul_overflow(a, b, &r)) throw std::overflow_error("Stevilo: overflow");
+  return r;
+}
+
+I128 plus(I128 a, I128 b) {
+  I128 r = 0;
+  if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error("Stevilo: overflow");
+  return r;
+}
+
+std::string cifre(I128 v) {  // v >= 0
+  if (v == 0) return "0";
+  std::string s;
+  while (v > 0) {
+    s += static_cast<char>('0' + static_cast<int>(v % 10));
+    v /= 10;
+  }
+  std::reverse(s.begin(), s.end());
+  return s;
+}
+
+// m / 10^n rounded to an integer, half away from zero or half to even.
+I128 deliZaokrozi(I128 m, int n, bool sodo) {
+  if (n <= 0) return m;
+  if (n > kMaxSkala) return 0;
+  const I128 p = potenca(n);
+  I128 q = m / p;
+  I128 ost = m % p;
+  if (ost < 0) ost = -ost;
+  const I128 pol = p / 2;
+  const bool navzgor = ost > pol || (ost == pol && (!sodo || (q % 2 != 0)));
+  if (navzgor) q += m < 0 ? -1 : 1;
+  return q;
+}
+
+}  // namespace
+
+std::optional<Stevilo> Stevilo::Preberi(std::string_view t, char decimalna) {
+  size_t i = 0, n = t.size();
+  while (i < n && static_cast<unsigned char>(t[i]) <= ' ') ++i;
+  while (n > i && static_cast<unsigned char>(t[n - 1]) <= ' ') --n;
+  bool negativno = false;
+  if (i < n && (t[i] == '+' || t[i] == '-')) negativno = t[i++] == '-';
+  I128 m = 0;
+  int cifer = 0, znacilnih = 0, decimalk = 0;
+  bool locilo = false;
+  for (; i < n; ++i) {
+    const char c = t[i];
+    if (c == decimalna && !locilo) {
+      locilo = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    ++cifer;
+    if (locilo) ++decimalk;
+    if (m == 0 && c == '0') continue;
+    if (++znacilnih > kMaxCifer) return std::nullopt;
+    m = m * 10 + (c - '0');
+  }
+  if (cifer == 0) return std::nullopt;
+  int eksponent = 0;
+  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    bool eNeg = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) eNeg = t[i++] == '-';
+    if (i == n) return std::nullopt;
+    for (; i < n; ++i) {
+      if (t[i] < '0' || t[i] > '9') return std::nullopt;
+      eksponent = eksponent * 10 + (t[i] - '0');
+      if (eksponent > 2 * kMaxSkala) return std::nullopt;
+    }
+    if (eNeg) eksponent = -eksponent;
+  }
+  if (i != n) return std::nullopt;
+  int skala = decimalk - eksponent;
+  try {
+    if (skala < 0) {
+      m = krat(m, potenca(-skala));
+      skala = 0;
+    }
+    while (skala > kMaxSkala && m % 10 == 0 && m != 0) {
+      m /= 10;
+      --skala;
+    }
+    if (skala > kMaxSkala) {
+      m = deliZaokrozi(m, skala - kMaxSkala, true);
+      skala = kMaxSkala;
+    }
+  } catch (const std::overflow_error&) {
+    return std::nullopt;
+  }
+  return Stevilo(negativno ? -m : m, skala);
+}
+
+Stevilo Stevilo::operator+(const Stevilo& o) const {
+  const int s = std::max(m_s, o.m_s);
+  return Stevilo(plus(krat(m_m, potenca(s - m_s)), krat(o.m_m, potenca(s - o.m_s))), s);
+}
+
+Stevilo Stevilo::operator-(const Stevilo& o) const { return *this + Stevilo(-o.m_m, o.m_s); }
+
+Stevilo Stevilo::operator*(const Stevilo& o) const {
+  I128 m = krat(m_m, o.m_m);
+  int s = m_s + o.m_s;
+  while (s > 0 && m % 10 == 0) {
+    m /= 10;
+    --s;
+  }
+  if (s > kMaxSkala) {
+    m = deliZaokrozi(m, s - kMaxSkala, true);
+    s = kMaxSkala;
+  }
+  return Stevilo(m, s);
+}
+
+Stevilo Stevilo::Deli10(int n) const {
+  I128 m = m_m;
+  int s = m_s + n;
+  while (s > kMaxSkala && m % 10 == 0 && m != 0) {
+    m /= 10;
+    --s;
+  }
+  if (s > kMaxSkala) throw std::overflow_error("Stevilo: scale");
+  return Stevilo(m, s);
+}
+
+Stevilo Stevilo::R() const { return ZaokroziNa(0); }
+
+Stevilo Stevilo::ZaokroziNa(int d) const {
+  if (m_s <= d) return *this;
+  return Stevilo(deliZaokrozi(m_m, m_s - d, true), d);
+}
+
+int Stevilo::primerjaj(const Stevilo& o) const {
+  try {
+    const Stevilo razlika = *this - o;
+    return razlika.m_m < 0 ? -1 : (razlika.m_m > 0 ? 1 : 0);
+  } catch (const std::overflow_error&) {
+    const long double a = static_cast<long double>(Vrednost()), b = o.Vrednost();
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
+}
+
+double Stevilo::Vrednost() const {
+  return static_cast<double>(static_cast<long double>(m_m) /
+                             static_cast<long double>(potenca(m_s)));
+}
+
+std::string Stevilo::Oblikuj(int natancnost, int decimalke, int sirina) const {
+  decimalke = std::max(decimalke, 0);
+  const I128 abs = m_m < 0 ? -m_m : m_m;
+  const std::string vse = cifre(abs);
+  const int dolzina = abs == 0 ? 0 : static_cast<int>(vse.size());
+  const int celih = dolzina - m_s;
+  // Decimals that the significant digits leave room for.
+  const int prostor = natancnost - celih;
+  const int obdrzi = std::max(0, std::min(decimalke, prostor));
+  // Padding with zeros as text: a long mantissa times 10^n could overflow.
+  std::string d = cifre(m_s > obdrzi ? deliZaokrozi(abs, m_s - obdrzi, false) : abs);
+  const bool nic = d == "0";
+  d.append(static_cast<size_t>(decimalke - std::min(m_s, obdrzi)), '0');
+  if (static_cast<int>(d.size()) <= decimalke)
+    d.insert(0, static_cast<size_t>(decimalke + 1) - d.size(), '0');
+  const std::string cela = d.substr(0, d.size() - static_cast<size_t>(decimalke));
+  std::string out;
+  if (m_m < 0 && !nic) out += '-';
+  for (size_t i = 0; i < cela.size(); ++i) {
+    if (i > 0 && (cela.size() - i) % 3 == 0) out += '.';
+    out += cela[i];
+  }
+  if (decimalke > 0) {
+    out += ',';
+    out.append(d, cela.size(), std::string::npos);
+  }
+  if (static_cast<int>(out.size()) < sirina) out.insert(0, static_cast<size_t>(sirina) - out.size(), ' ');
+  return out;
+}
+
+}  // namespace kelmor

@@ -1,0 +1,123 @@
+#include "sheet/string_grid.h"
+
+#include <algorithm>
+
+namespace kelmor {
+namespace {
+const std::string kPrazno;
+}
+
+void StringGrid::preoblikuj(int cols, int rows) {
+  cols = std::max(cols, 0);
+  rows = std::max(rows, 0);
+  if (cols == m_cols && rows == m_rows) return;
+  if (cols == m_cols) {
+    // Rows only: the row-major layout lets the cells stay where they are.
+    m_cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+  } else {
+    std::vector<std::string> nove(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    for (int r = 0; r < std::min(rows, m_rows); ++r)
+      for (int c = 0; c < std::min(cols, m_cols); ++c)
+        nove[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] =
+            std::move(m_cells[indeks(c, r)]);
+    m_cells = std::move(nove);
+  }
+  m_colWidths.resize(static_cast<size_t>(cols), 64);
+  m_rowHeights.resize(static_cast<size_t>(rows), m_defaultRowHeight);
+  m_cols = cols;
+  m_rows = rows;
+  omejiTrenutno();
+  ++m_spremembe.struktura;
+  ++m_spremembe.celice;
+}
+
+void StringGrid::omejiTrenutno() {
+  const int col = std::clamp(m_col, std::min(m_fixedCols, std::max(m_cols - 1, 0)),
+                             std::max(m_cols - 1, 0));
+  const int row = std::clamp(m_row, std::min(m_fixedRows, std::max(m_rows - 1, 0)),
+                             std::max(m_rows - 1, 0));
+  if (col != m_col || row != m_row) ++m_spremembe.trenutna;
+  m_col = col;
+  m_row = row;
+  m_topRow = std::clamp(m_topRow, m_fixedRows, std::max(m_fixedRows, m_rows - 1));
+}
+
+void StringGrid::SetRowCount(int n) { preoblikuj(m_cols, n); }
+void StringGrid::SetColCount(int n) { preoblikuj(n, m_rows); }
+
+void StringGrid::SetFixedRows(int n) {
+  m_fixedRows = std::max(n, 0);
+  omejiTrenutno();
+  ++m_spremembe.struktura;
+}
+
+void StringGrid::SetFixedCols(int n) {
+  m_fixedCols = std::max(n, 0);
+  omejiTrenutno();
+  ++m_spremembe.struktura;
+}
+
+const std::string& StringGrid::Cell(int col, int row) const {
+  return znotraj(col, row) ? m_cells[indeks(col, row)] : kPrazno;
+}
+
+void StringGrid::SetCell(int col, int row, std::string text) {
+  if (!znotraj(col, row)) return;
+  std::string& cell = m_cells[indeks(col, row)];
+  if (cell == text) return;
+  cell = std::move(text);
+  ++m_spremembe.celice;
+}
+
+bool StringGrid::Uredi(int col, int row, std::string text) {
+  if (!Urejanje || col != m_col || row != m_row) return false;
+  SetCell(col, row, std::move(text));
+  return true;
+}
+
+int StringGrid::ColWidth(int col) const {
+  return col >= 0 && col < m_cols ? m_colWidths[static_cast<size_t>(col)] : 0;
+}
+
+void StringGrid::SetColWidth(int col, int px) {
+  if (col < 0 || col >= m_cols) return;
+  m_colWidths[static_cast<size_t>(col)] = std::max(px, 0);
+  ++m_spremembe.struktura;
+}
+
+int StringGrid::RowHeight(int row) const {
+  return row >= 0 && row < m_rows ? m_rowHeights[static_cast<size_t>(row)] : m_defaultRowHeight;
+}
+
+void StringGrid::SetRowHeight(int row, int px) {
+  if (row < 0 || row >= m_rows) return;
+  int& h = m_rowHeights[static_cast<size_t>(row)];
+  if (h == px) return;
+  h = px;
+  ++m_spremembe.visine;
+}
+
+bool StringGrid::Izberi(int col, int row) {
+  if (col < m_fixedCols || col >= m_cols || row < m_fixedRows || row >= m_rows) return false;
+  if (col == m_col && row == m_row) return true;
+  if (OnSelectCell && !OnSelectCell(col, row)) return false;
+  m_col = col;
+  m_row = row;
+  ++m_spremembe.trenutna;
+  return true;
+}
+
+void StringGrid::SetTopRow(int row) {
+  row = std::clamp(row, m_fixedRows, std::max(m_fixedRows, m_rows - 1));
+  if (row == m_topRow) return;
+  m_topRow = row;
+  ++m_spremembe.trenutna;
+}
+
+void StringGrid::Fokus() {
+  if (!Omogocen) return;
+  ++m_fokus;
+  ++m_spremembe.trenutna;
+}
+
+}  // namespace kelmor
