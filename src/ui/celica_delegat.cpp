@@ -1,0 +1,93 @@
+#include "celica_delegat.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+#include "besedilo.h"
+#include "mreza_model.h"
+#include "pisave.h"
+
+namespace kelmor::ui {
+namespace {
+
+QFont PisavaBarve(const VidezBarve& v) {
+  const QString ime = QString::fromLatin1(v.pisava);
+  QFont f = ime.contains(QLatin1String("Courier")) ? Pisave::MonoKrepka(v.visina)
+                                                    : Pisave::SansKrepka(v.visina);
+  f.setBold(v.krepko);
+  return f;
+}
+
+}  // namespace
+
+void NarisiCelico(QPainter* p, const QRect& r, const RisanjeCelice& d) {
+  const VidezBarve v = Videz(d.Barva);
+  p->save();
+  p->setClipRect(r);
+  p->fillRect(r, QColor(v.r, v.g, v.b));
+  p->setFont(PisavaBarve(v));
+  p->setPen(QColor(v.tr, v.tg, v.tb));
+  for (const KosBesedila& k : d.Kosi) {
+    const QRect t(r.left() + 2, r.top() + 2 + kVisinaVrsticeBesedila * k.Vrstica,
+                  std::max(0, r.width() - 2), kVisinaVrsticeBesedila + 4);
+    p->drawText(t, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Q(k.Besedilo));
+  }
+  // The grid lines of a string grid.
+  p->setPen(QColor(160, 160, 160));
+  p->drawLine(r.topRight(), r.bottomRight());
+  p->drawLine(r.bottomLeft(), r.bottomRight());
+  p->restore();
+}
+
+CelicaDelegat::CelicaDelegat(MrezaModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model) {}
+
+void CelicaDelegat::paint(QPainter* p, const QStyleOptionViewItem& o,
+                          const QModelIndex& i) const {
+  const RisanjeCelice d = m_model.Risi(i.column(), m_model.GridVrstica(i));
+  NarisiCelico(p, o.rect, d);
+  if (d.VisinaVrstice > o.rect.height()) emit vrsticaZrasla();
+}
+
+QWidget* CelicaDelegat::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                     const QModelIndex& i) const {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QStringLiteral("UrejevalnikCelice"));
+  e->setFrame(false);
+  const VidezBarve v = Videz(m_model.Risi(i.column(), m_model.GridVrstica(i)).Barva);
+  e->setFont(PisavaBarve(v));
+  return e;
+}
+
+void CelicaDelegat::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& o,
+                                         const QModelIndex&) const {
+  QRect r = o.rect;
+  r.setHeight(std::min(r.height(), 22));
+  editor->setGeometry(r);
+}
+
+bool CelicaDelegat::eventFilter(QObject* editor, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      emit enterVUrejevalniku(qobject_cast<QWidget*>(editor));
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(editor, e);
+}
+
+GlavaMreze::GlavaMreze(MrezaModel& model, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), m_model(model) {
+  setSectionsClickable(false);
+  setSectionResizeMode(QHeaderView::Fixed);
+  setMinimumSectionSize(0);
+  setHighlightSections(false);
+}
+
+void GlavaMreze::paintSection(QPainter* p, const QRect& r, int section) const {
+  NarisiCelico(p, r, m_model.Risi(section, 0));
+}
+
+}  // namespace kelmor::ui

@@ -1,0 +1,304 @@
+#include "delaj_okno.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "besedilo.h"
+#include "mreza_model.h"
+#include "mreza_pogled.h"
+#include "pisave.h"
+#include "sheet/kelmor_delaj.h"
+#include "varno.h"
+
+namespace kelmor::ui {
+namespace {
+
+QPushButton* Gumb(const char* ime, const char* napis, QWidget* parent) {
+  auto* b = new QPushButton(T(napis), parent);
+  b->setObjectName(QString::fromLatin1(ime));
+  b->setFont(Pisave::SansKrepka(11));
+  b->setAutoDefault(false);
+  b->setFocusPolicy(Qt::TabFocus);
+  return b;
+}
+
+QRadioButton* Radio(const char* ime, const char* napis, QWidget* parent) {
+  auto* r = new QRadioButton(T(napis), parent);
+  r->setObjectName(QString::fromLatin1(ime));
+  r->setFont(Pisave::SansKrepka(11));
+  return r;
+}
+
+void NastaviBesedilo(QLineEdit* e, const std::string& t) {
+  const QString q = Q(t);
+  if (e->text() != q) e->setText(q);
+}
+
+// The busy cursor while a filter refills the grid, also when the refill fails.
+class Zaposlenost {
+ public:
+  explicit Zaposlenost(Zaslon& z) : m_z(z) { m_z.Zaposlen(true); }
+  ~Zaposlenost() { m_z.Zaposlen(false); }
+  Zaposlenost(const Zaposlenost&) = delete;
+  Zaposlenost& operator=(const Zaposlenost&) = delete;
+
+ private:
+  Zaslon& m_z;
+};
+
+}  // namespace
+
+DelajOkno::DelajOkno(TKELMOR_DELAJ& delaj, Zaslon& zaslon, QWidget* parent)
+    : QWidget(parent), m_delaj(delaj), m_zaslon(zaslon) {
+  setObjectName(QStringLiteral("KELMOR_DELAJ"));
+  setWindowModality(Qt::ApplicationModal);
+  setFont(Pisave::Sans(11));
+  resize(1280, 800);
+
+  m_zavihki = new QTabWidget(this);
+  m_zavihki->setObjectName(QStringLiteral("PageControl"));
+  m_tsPom = new QWidget(m_zavihki);
+  m_tsPom->setObjectName(QStringLiteral("TS_POM"));
+  m_zavihki->addTab(m_tsPom, T("POMOŽNI MATERIAL"));
+
+  m_zapri = Gumb("BitBtn7", "Zapri", m_tsPom);
+  m_prikazSklopov = Gumb("SpeedButton34", "Prikaz sklopov ?", m_tsPom);
+  m_podrocja = new QComboBox(m_tsPom);
+  m_podrocja->setObjectName(QStringLiteral("SB_ZAVIHEK"));
+  m_podrocja->setEditable(false);
+  m_podrocja->setMaxVisibleItems(40);
+  m_podrocja->setMinimumContentsLength(28);
+  m_podrocja->setFocusPolicy(Qt::TabFocus);
+  auto* vsehNapis = new QLabel(T("Vseh = "), m_tsPom);
+  vsehNapis->setObjectName(QStringLiteral("Label67"));
+  m_vseh = new QLineEdit(m_tsPom);
+  m_vseh->setObjectName(QStringLiteral("EditVseh_POM"));
+  m_vseh->setReadOnly(true);
+  m_vseh->setFocusPolicy(Qt::NoFocus);
+  m_vseh->setFixedWidth(70);
+  m_vseh->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(238, 217, 153); }"));
+  m_isciSklop = Gumb("SpeedButton30", "Išči sklop", m_tsPom);
+  m_sklop = new QLineEdit(m_tsPom);
+  m_sklop->setObjectName(QStringLiteral("EditSklop_POM"));
+  m_sklop->setFixedWidth(90);
+  m_cbdo = new QCheckBox(T("Dolgi OPIS"), m_tsPom);
+  m_cbdo->setObjectName(QStringLiteral("CBDO"));
+  m_cbdo->setFont(Pisave::SansKrepka(11));
+  m_cbdo->setFocusPolicy(Qt::TabFocus);
+
+  auto* trak = new QHBoxLayout;
+  trak->addWidget(m_zapri);
+  trak->addSpacing(8);
+  trak->addWidget(m_prikazSklopov);
+  trak->addWidget(m_podrocja);
+  trak->addSpacing(8);
+  trak->addWidget(vsehNapis);
+  trak->addWidget(m_vseh);
+  trak->addSpacing(8);
+  trak->addWidget(m_isciSklop);
+  trak->addWidget(m_sklop);
+  trak->addSpacing(8);
+  trak->addWidget(m_cbdo);
+  trak->addStretch(1);
+
+  m_panel24 = new QFrame(m_tsPom);
+  m_panel24->setObjectName(QStringLiteral("Panel24"));
+  m_panel24->setLayout(new QHBoxLayout);
+  m_panel25 = new QFrame(m_tsPom);
+  m_panel25->setObjectName(QStringLiteral("Panel25"));
+  m_panel25->setLayout(new QHBoxLayout);
+
+  m_panelDO = new QFrame(m_tsPom);
+  m_panelDO->setObjectName(QStringLiteral("PanelDO"));
+  m_panelDO->setFixedHeight(60);
+  m_memoDO = new QPlainTextEdit(m_panelDO);
+  m_memoDO->setObjectName(QStringLiteral("MemoDO"));
+  m_memoDO->setReadOnly(true);
+  m_memoDO->setFocusPolicy(Qt::ClickFocus);
+  m_memoDO->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_memoDO->setFont(Pisave::MonoKrepka(15));
+  m_memoDO->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(255, 255, 166); }"));
+  auto* doLayout = new QVBoxLayout(m_panelDO);
+  doLayout->setContentsMargins(0, 0, 0, 0);
+  doLayout->addWidget(m_memoDO);
+
+  m_model = new MrezaModel(
+      m_delaj.SG_TEMPLATE_POM,
+      [this](int c, int r) { return m_delaj.SG_TEMPLATE_POMDrawCell(c, r); }, this);
+  m_pogled = new MrezaPogled(
+      *m_model, [this](const std::function<void()>& h) { Dogodek(h); }, m_tsPom);
+  m_pogled->Povezi([this](int vrstica) { m_delaj.SG_TEMPLATE_POMMouseDown(vrstica); });
+
+  auto* tab = new QVBoxLayout(m_tsPom);
+  tab->setContentsMargins(4, 4, 4, 4);
+  tab->addLayout(trak);
+  tab->addWidget(m_panel24);
+  tab->addWidget(m_panel25);
+  tab->addWidget(m_panelDO);
+  tab->addWidget(m_pogled, 1);
+
+  // The floating filter panel lies over the grid, below its button.
+  m_panelNapolni = new QFrame(m_tsPom);
+  m_panelNapolni->setObjectName(QStringLiteral("PanelNapolni_POM"));
+  m_panelNapolni->setFrameShape(QFrame::Box);
+  m_panelNapolni->setAutoFillBackground(true);
+  m_panelNapolni->setStyleSheet(
+      QStringLiteral("QFrame#PanelNapolni_POM { background: rgb(170, 255, 170); }"));
+  m_rbVsi = Radio("RadioButton1", "Vsi sklopi", m_panelNapolni);
+  m_rbVnos = Radio("RB_SV_POM", "Samo sklopi z vnosom", m_panelNapolni);
+  m_rbNapake = Radio("RadioButton11", "Napake pod-sklopi", m_panelNapolni);
+  m_rbNiVnosa = Radio("RadioButton13", "NI Vnosa", m_panelNapolni);
+  auto* skupina = new QButtonGroup(m_panelNapolni);
+  for (QRadioButton* r : {m_rbVsi, m_rbVnos, m_rbNapake, m_rbNiVnosa}) skupina->addButton(r);
+  auto* zapriPanel = Gumb("BitBtn6", "Zapri", m_panelNapolni);
+  auto* pn = new QVBoxLayout(m_panelNapolni);
+  for (QRadioButton* r : {m_rbVsi, m_rbVnos, m_rbNapake, m_rbNiVnosa}) pn->addWidget(r);
+  pn->addWidget(zapriPanel, 0, Qt::AlignRight);
+  m_panelNapolni->hide();
+
+  auto* vse = new QVBoxLayout(this);
+  vse->setContentsMargins(0, 0, 0, 0);
+  vse->addWidget(m_zavihki);
+
+  connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);
+  connect(m_prikazSklopov, &QPushButton::clicked, this,
+          [this] { Dogodek([this] { m_delaj.SpeedButton7Click(); }); });
+  connect(m_rbVsi, &QRadioButton::clicked, this, [this] { Filter(&TKELMOR_DELAJ::RadioButton1Click); });
+  connect(m_rbVnos, &QRadioButton::clicked, this, [this] { Filter(&TKELMOR_DELAJ::RB_SV_POMClick); });
+  connect(m_rbNapake, &QRadioButton::clicked, this, [this] { Filter(&TKELMOR_DELAJ::RadioButton11Click); });
+  connect(m_rbNiVnosa, &QRadioButton::clicked, this, [this] { Filter(&TKELMOR_DELAJ::RadioButton13Click); });
+  connect(zapriPanel, &QPushButton::clicked, this,
+          [this] { Dogodek([this] { m_delaj.BitBtn6Click(); }); });
+  connect(m_podrocja, &QComboBox::activated, this, [this](int i) {
+    Dogodek([this, i] {
+      Zaposlenost z(m_zaslon);
+      m_delaj.SB_ZAVIHEK.ItemIndex = i;
+      m_delaj.SB_ZAVIHEKChange();
+    });
+  });
+  connect(m_sklop, &QLineEdit::textEdited, this,
+          [this](const QString& t) { m_delaj.EditSklop_POM = C(t); });
+  connect(m_isciSklop, &QPushButton::clicked, this,
+          [this] { Dogodek([this] { m_delaj.SpeedButton30Click(); }); });
+  connect(m_sklop, &QLineEdit::returnPressed, m_isciSklop, &QPushButton::click);
+  connect(m_cbdo, &QCheckBox::clicked, this, [this](bool on) {
+    Dogodek([this, on] {
+      m_delaj.CBDO.Checked = on;
+      m_delaj.CBDOClick();
+    });
+  });
+  connect(m_pogled, &MrezaPogled::meni, this, &DelajOkno::Meni);
+}
+
+void DelajOkno::Filter(void (TKELMOR_DELAJ::*handler)()) {
+  Dogodek([this, handler] {
+    Zaposlenost z(m_zaslon);
+    (m_delaj.*handler)();
+  });
+}
+
+void DelajOkno::Meni(const QPoint& kje) {
+  bool odpri = false;
+  Dogodek([this, &odpri] { odpri = m_delaj.PMSGPopup(); });
+  if (!odpri) return;
+  QMenu meni(this);
+  meni.setObjectName(QStringLiteral("PMSG"));
+  QAction* polje = meni.addAction(Q(TKELMOR_DELAJ::Prekliivnospolja1()));
+  polje->setObjectName(QStringLiteral("Prekliivnospolja1"));
+  meni.addSeparator()->setObjectName(QStringLiteral("N1"));
+  QAction* vrstica = meni.addAction(Q(TKELMOR_DELAJ::Prekliipopravovrstice1()));
+  vrstica->setObjectName(QStringLiteral("Prekliipopravovrstice1"));
+  QAction* izbran = meni.exec(kje);
+  if (!izbran) return;
+  m_pogled->ZapriUrejanje();
+  const std::string kaj = izbran == polje ? "C" : "R";
+  Dogodek([this, &kaj] { m_delaj.Preklici(kaj); });
+}
+
+void DelajOkno::Dogodek(const std::function<void()>& handler) {
+  ++m_vDogodku;
+  Varno(m_zaslon, handler);
+  --m_vDogodku;
+  Prikazi();
+}
+
+void DelajOkno::PostaviPanelNapolni() {
+  m_panelNapolni->adjustSize();
+  const QPoint p = m_prikazSklopov->mapTo(m_tsPom, QPoint(0, m_prikazSklopov->height() + 2));
+  m_panelNapolni->move(p);
+  m_panelNapolni->raise();
+}
+
+void DelajOkno::Prikazi() {
+  const TKELMOR_DELAJ& d = m_delaj;
+  if (windowTitle() != Q(d.Caption)) setWindowTitle(Q(d.Caption));
+  if (!d.TS_POMCaption.empty() || !d.Caption.empty())
+    m_zavihki->setTabText(0, Q(d.TS_POMCaption));
+
+  m_podrocja->setVisible(d.SB_ZAVIHEK.Viden);
+  QStringList items;
+  for (const auto& i : d.SB_ZAVIHEK.Items) items << Q(i);
+  QStringList zdaj;
+  for (int i = 0; i < m_podrocja->count(); ++i) zdaj << m_podrocja->itemText(i);
+  if (zdaj != items) {
+    m_podrocja->clear();
+    m_podrocja->addItems(items);
+  }
+  if (m_podrocja->currentIndex() != d.SB_ZAVIHEK.ItemIndex)
+    m_podrocja->setCurrentIndex(d.SB_ZAVIHEK.ItemIndex);
+
+  m_rbVsi->setChecked(d.RadioButton1Checked);
+  m_rbVnos->setChecked(d.RB_SV_POMChecked);
+  m_rbNapake->setChecked(d.RadioButton11Checked);
+  m_rbNiVnosa->setChecked(d.RadioButton13Checked);
+  if (d.PanelNapolni_POMViden && !m_panelNapolni->isVisible()) PostaviPanelNapolni();
+  m_panelNapolni->setVisible(d.PanelNapolni_POMViden);
+
+  m_cbdo->setVisible(d.CBDO.Viden);
+  m_cbdo->setChecked(d.CBDO.Checked);
+  m_panelDO->setVisible(d.PanelDOViden);
+  if (m_memoDO->toPlainText() != Q(d.MemoDO)) m_memoDO->setPlainText(Q(d.MemoDO));
+  NastaviBesedilo(m_vseh, d.EditVseh_POM);
+  NastaviBesedilo(m_sklop, d.EditSklop_POM);
+  // The institution's strips show once a feature has put its controls there.
+  m_panel24->setVisible(d.Panel24Viden && m_panel24->layout()->count() > 0);
+  m_panel25->setVisible(d.Panel25Viden && m_panel25->layout()->count() > 0);
+
+  m_model->Osvezi();
+}
+
+void DelajOkno::closeEvent(QCloseEvent* e) {
+  bool zapri = true;
+  m_pogled->ShraniUrejanje();
+  Dogodek([this, &zapri] { zapri = m_delaj.FormClose(); });
+  if (zapri) {
+    m_pogled->ZapriUrejanje();
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+bool DelajOkno::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && m_vDogodku == 0)
+    QTimer::singleShot(0, this, [this] {
+      if (m_vDogodku == 0 && isVisible())
+        Dogodek([this] { m_delaj.FormActivate(width(), height()); });
+    });
+  return QWidget::event(e);
+}
+
+}  // namespace kelmor::ui

@@ -1,0 +1,42 @@
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/zagon.h"
+#include "posnetki.h"
+#include "program.h"
+#include "qt_zaslon.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);  // takes its own options out of argv
+  QApplication::setApplicationName(QStringLiteral("kelmor"));
+
+  std::vector<std::string> args;
+  QString posnetki;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--screenshot=", 0) == 0)
+      posnetki = QString::fromStdString(a.substr(13));
+    else
+      args.push_back(a);
+  }
+  const char* okolje = std::getenv("KELMOR_MAPA");
+  const std::string mapaPrograma = QApplication::applicationDirPath().toStdString();
+  const kelmor::Zagon zagon = kelmor::RazberiZagon(args, okolje ? okolje : "", mapaPrograma);
+  if (!zagon.Napaka.empty()) {
+    QMessageBox::critical(nullptr, QStringLiteral("KELMOR"), QString::fromStdString(zagon.Napaka));
+    return 2;
+  }
+  const std::string mapa =
+      kelmor::SPosevnico(QFileInfo(QString::fromStdString(zagon.Mapa)).absoluteFilePath().toStdString());
+
+  kelmor::ui::QtZaslon zaslon;
+  kelmor::ui::Program program(zaslon, zagon.Parameter, mapa);
+  program.Zacni();
+  if (!posnetki.isEmpty()) kelmor::ui::PosnemiOkna(program, QDir(posnetki).absolutePath());
+  return QApplication::exec();
+}

@@ -1,0 +1,46 @@
+#include "program.h"
+
+#include "delaj_okno.h"
+#include "vstop_okno.h"
+
+namespace kelmor::ui {
+
+Program::Program(Zaslon& zaslon, const std::string& parameter, const std::string& mapa)
+    : m_zaslon(zaslon, *this),
+      m_vstop(m_zaslon, *this, m_delaj),
+      m_delaj(m_vstop, m_zaslon),
+      m_parameter(parameter),
+      m_mapa(mapa) {
+  m_vstopOkno = std::make_unique<VstopOkno>(m_vstop, m_zaslon);
+  m_delajOkno = std::make_unique<DelajOkno>(m_delaj, m_zaslon);
+}
+
+Program::~Program() = default;
+
+void Program::Zacni() {
+  m_vstopOkno->Dogodek([this] {
+    m_vstop.FormCreate(m_parameter, m_mapa);
+    m_delaj.FormCreate();
+  });
+  m_vstopOkno->show();
+}
+
+void Program::PrikaziDelaj() {
+  m_delajOkno->Prikazi();
+  m_delajOkno->show();
+  m_delajOkno->raise();
+  m_delajOkno->activateWindow();
+}
+
+void Program::ZapriVstop() {
+  m_delajOkno->hide();
+  m_vstopOkno->close();
+}
+
+void Program::Posrednik::Osvezi() {
+  if (m_p.m_vstopOkno) m_p.m_vstopOkno->Prikazi();
+  if (m_p.m_delajOkno) m_p.m_delajOkno->Prikazi();
+  m_z.Osvezi();
+}
+
+}  // namespace kelmor::ui

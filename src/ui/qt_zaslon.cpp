@@ -1,0 +1,74 @@
+#include "qt_zaslon.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+#include "besedilo.h"
+
+namespace kelmor::ui {
+namespace {
+
+const QString kNaslov = QStringLiteral("KELMOR");
+
+}  // namespace
+
+QWidget* QtZaslon::Lastnik() {
+  if (QWidget* a = QApplication::activeModalWidget()) return a;
+  return QApplication::activeWindow();
+}
+
+void QtZaslon::Sporocilo(const std::string& text) {
+  // A message must never sit behind a busy cursor.
+  const bool zaposlen = m_zaposlen > 0;
+  if (zaposlen) QApplication::restoreOverrideCursor();
+  QMessageBox::information(Lastnik(), kNaslov, Q(text));
+  if (zaposlen) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+bool QtZaslon::Potrdi(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, kNaslov, Q(text), QMessageBox::Ok | QMessageBox::Cancel,
+                  Lastnik());
+  box.setDefaultButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok;
+}
+
+void QtZaslon::Pisk() { QApplication::beep(); }
+
+void QtZaslon::SporociloLevoZgoraj(const std::string& text) {
+  QMessageBox box(QMessageBox::Warning, kNaslov, Q(text), QMessageBox::Ok, Lastnik());
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  box.adjustSize();
+  box.move(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
+  box.exec();
+}
+
+std::string QtZaslon::IzberiDatoteko(const std::string& filter, const std::string& mapa) {
+  const QString f = QFileDialog::getOpenFileName(Lastnik(), QString(),
+                                                 QString::fromStdString(mapa), QtFilter(filter));
+  return f.toStdString();
+}
+
+bool QtZaslon::OdpriDatoteko(const std::string& pot) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(pot)));
+}
+
+void QtZaslon::Osvezi() {
+  // At once, not at the next turn of the event loop: the core may go on working for a while.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) w->repaint();
+}
+
+void QtZaslon::Zaposlen(bool zaposlen) {
+  if (zaposlen) {
+    if (m_zaposlen++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (m_zaposlen > 0 && --m_zaposlen == 0) {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+}  // namespace kelmor::ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+#include "data/zaslon.h"
+
+namespace kelmor::ui {
+
+// The screen of the real program: message boxes, the beep, file dialogs, the desktop's opener
+// and the busy cursor.
+class QtZaslon : public Zaslon {
+ public:
+  void Sporocilo(const std::string& text) override;
+  bool Potrdi(const std::string& text) override;
+  void Pisk() override;
+  void SporociloLevoZgoraj(const std::string& text) override;
+  std::string IzberiDatoteko(const std::string& filter, const std::string& mapa) override;
+  bool OdpriDatoteko(const std::string& pot) override;
+  void Osvezi() override;
+  void Zaposlen(bool zaposlen) override;
+
+ private:
+  // Message boxes belong to the window that is active when they open.
+  static QWidget* Lastnik();
+
+  int m_zaposlen = 0;
+};
+
+}  // namespace kelmor::ui
