@@ -25,6 +25,7 @@ namespace kelmor {
 // - after each call the grid's change counters tell what to refresh; Zaslon::Osvezi() is called
 //   whenever the core changed the grid behind the Qt side's back.
 // Texts are Windows-1250. Platform file failures throw IoNapaka, which the UI shows at the edge.
+// Prices are computed in exact decimals (stevilo.h), so the specified roundings hold to the digit.
 class TKELMOR_DELAJ {
  public:
   struct SpustniSeznam {  // drop-down list

@@ -127,7 +127,9 @@ TEST(Vnos, FailedChecksShowTheirMessagesAndRefuseTheMove) {
     EXPECT_EQ(p.grid().Row(), 3) << c.ime;
     EXPECT_EQ(p.grid().Col(), col) << c.ime;
     EXPECT_EQ(p.sporocila(), std::vector<std::string>{c.sporocilo}) << c.ime;
-    if (!c.celica12.empty()) EXPECT_EQ(p.prikazano(12, 3), c.celica12) << c.ime;
+    if (!c.celica12.empty()) {
+      EXPECT_EQ(p.prikazano(12, 3), c.celica12) << c.ime;
+    }
     EXPECT_EQ(cp1250::trim(p.vBazi(3, "Opis")), c.opis) << c.ime;
   }
 }
@@ -207,6 +209,20 @@ TEST(Vnos, AValueTooWideForItsFieldKeepsTheBidderInTheRow) {
   EXPECT_NE(p.sporocila()[0].find("je predolga za polje"), std::string::npos) << p.sporocila()[0];
   EXPECT_EQ(p.grid().Col(), 12);
   EXPECT_EQ(p.vBazi(3, "Cena_EM_ne_DDV"), prej);
+}
+
+TEST(Vnos, AValueTooWideForItsFieldAtTheRowLeaveKeepsTheRow) {
+  Pola p;
+  // The units are typed last, so that only the row leave writes them.
+  Vnesi(p, {{6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {12, "0,0001"}, {13, "22"},
+            {10, "123456789012"}});
+  EXPECT_FALSE(p.pojdi(6, 4));
+  EXPECT_EQ(p.sporocila(),
+            std::vector<std::string>{
+                "Vrednost 123.456.789.012 je predolga za polje EM_v_EM_dob (največ 12 znakov)."});
+  EXPECT_EQ(p.grid().Row(), 3);
+  EXPECT_EQ(p.vBazi(3, "EM_v_EM_dob"), std::string(12, ' '));
+  EXPECT_EQ(p.vBazi(3, "SSS"), "  ") << "the lot total waits for the row to be left";
 }
 
 TEST(Vnos, ACopiedTextThatIsNoNumberIsNotStored) {

@@ -25,7 +25,7 @@ TEST(Izbira, HiddenColumnsAreSteppedOver) {
       {"left from 6 into the fixed columns", true, 6, 5, 6},
   };
   for (const auto& c : primeri) {
-    Pola p(test::ObicajneVrstice(), {.ident = c.ident});
+    Pola p(test::ObicajneVrstice(), Pola::Z(c.ident));
     ASSERT_TRUE(p.pojdi(c.od, 11)) << c.ime;
     const bool sprejeto = p.pojdi(c.cilj, 11);
     EXPECT_FALSE(sprejeto) << c.ime << ": the hidden target itself is refused";
@@ -105,7 +105,7 @@ TEST(FormClose, TheOnlyRowOfAViewIsCheckedAndSavedDirectly) {
 }
 
 TEST(Zakljucen, MovesOnlyMoveAndNothingIsStored) {
-  Pola p(test::ObicajneVrstice(), {.dolgiOpis = "DD", .zakljucen = true});
+  Pola p(test::ObicajneVrstice(), Pola::Z(true, "DD", "", true));
   const std::string prej = p.datoteka();
   EXPECT_FALSE(p.grid().Urejanje);
   p.grid().SetCell(12, 7, "abc");

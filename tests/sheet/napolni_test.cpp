@@ -71,7 +71,9 @@ TEST(Filtri, ShowTheRowsOfTheListedLots) {
     EXPECT_EQ(p.baznePrikazanih(), c.prikazane) << c.ime;
     std::vector<std::string> izbor;
     for (const auto& e : p.delaj.IzborList) izbor.push_back(cp1250::trim(e));
-    if (c.gumb != &TKELMOR_DELAJ::RadioButton1Click) EXPECT_EQ(izbor, c.izbor) << c.ime;
+    if (c.gumb != &TKELMOR_DELAJ::RadioButton1Click) {
+      EXPECT_EQ(izbor, c.izbor) << c.ime;
+    }
     EXPECT_EQ(p.delaj.EditVseh_POM, std::to_string(c.prikazane.size())) << c.ime;
     EXPECT_FALSE(p.delaj.PanelNapolni_POMViden) << c.ime;
     EXPECT_EQ(p.grid().Row(), 1) << c.ime;
@@ -135,7 +137,7 @@ TEST(Filtri, TheLotListGrowsBeyondItsOldCapacity) {
 }
 
 TEST(DolgiOpis, FollowsTheCheckBoxAndTheRow) {
-  Pola p(test::ObicajneVrstice(), {.dolgiOpis = "DN"});
+  Pola p(test::ObicajneVrstice(), Pola::Z(true, "DN"));
   EXPECT_TRUE(p.delaj.CBDO.Viden);
   EXPECT_FALSE(p.delaj.PanelDOViden);
   ASSERT_TRUE(p.pojdi(6, 3));
@@ -154,7 +156,7 @@ TEST(DolgiOpis, FollowsTheCheckBoxAndTheRow) {
 }
 
 TEST(DolgiOpis, HiddenPanelOpensOnlyForADescription) {
-  Pola p(test::ObicajneVrstice(), {.dolgiOpis = "DD"});
+  Pola p(test::ObicajneVrstice(), Pola::Z(true, "DD"));
   p.delaj.PanelDOViden = false;
   ASSERT_TRUE(p.pojdi(6, 4));
   EXPECT_FALSE(p.delaj.PanelDOViden);
@@ -177,7 +179,7 @@ TEST(POM_JeSklop, EditingOnlyInItemRowsOfAnOpenEntry) {
       {"closed entry", true, 3, 6, false},
   };
   for (const auto& c : primeri) {
-    Pola p(test::ObicajneVrstice(), {.zakljucen = c.zakljucen});
+    Pola p(test::ObicajneVrstice(), Pola::Z(true, "", "", c.zakljucen));
     ASSERT_TRUE(p.pojdi(6, c.row)) << c.ime;
     p.delaj.POM_JeSklop(c.col);
     EXPECT_EQ(p.grid().Urejanje, c.urejanje) << c.ime;

@@ -25,10 +25,14 @@ class Pola {
  public:
   struct Nastavitve {
     bool ident = true;
-    std::string dolgiOpis;      // DOLGIOPIS
+    std::string dolgiOpis;  // DOLGIOPIS
     std::string testProizvajalec;
     bool zakljucen = false;
   };
+  static Nastavitve Z(bool ident, std::string dolgiOpis = {}, std::string test = {},
+                      bool zakljucen = false) {
+    return {ident, std::move(dolgiOpis), std::move(test), zakljucen};
+  }
   explicit Pola(const std::vector<Vrednosti>& vrstice = ObicajneVrstice());
   Pola(const std::vector<Vrednosti>& vrstice, const Nastavitve& n);
 

@@ -24,7 +24,7 @@ TEST(Pripravi, ColumnsWidthsAndHeaders) {
 }
 
 TEST(Pripravi, IdentOffHidesItsColumn) {
-  Pola p(test::ObicajneVrstice(), {.ident = false});
+  Pola p(test::ObicajneVrstice(), Pola::Z(false));
   EXPECT_EQ(p.grid().ColWidth(8), 0);
 }
 
@@ -116,7 +116,7 @@ TEST(MenjajString, ReplacesAndSwapsUnderTestProizvajalec) {
       {"replacement holding the search", "", "a.b", ".", "..", "a..b"},
   };
   for (const auto& c : primeri) {
-    Pola p(test::ObicajneVrstice(), {.testProizvajalec = c.test});
+    Pola p(test::ObicajneVrstice(), Pola::Z(true, "", c.test));
     std::string t = c.t;
     p.delaj.MenjajString_VP(t, c.a, c.b);
     EXPECT_EQ(t, c.pricakovano) << c.ime;

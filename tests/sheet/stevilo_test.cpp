@@ -32,7 +32,9 @@ TEST(Stevilo, ReadsOnlyWholeNumbersWithOneSeparator) {
   for (const auto& p : primeri) {
     const auto v = Stevilo::Preberi(p.besedilo, ',');
     EXPECT_EQ(v.has_value(), p.veljavno) << p.ime;
-    if (v && p.veljavno) EXPECT_DOUBLE_EQ(v->Vrednost(), p.vrednost) << p.ime;
+    if (v && p.veljavno) {
+      EXPECT_DOUBLE_EQ(v->Vrednost(), p.vrednost) << p.ime;
+    }
   }
 }
 
