@@ -41,7 +41,9 @@ MrezaPogled::MrezaPogled(MrezaModel& model, Dogodek dogodek, QWidget* parent)
 
   m_zamrznjeni = new QTableView(this);
   m_zamrznjeni->setObjectName(QStringLiteral("SG_TEMPLATE_POM_Fiksni"));
-  NastaviKotMrezo(m_zamrznjeni, model, m_delegat);
+  // A delegate of its own: a view answers every editor signal of its delegate.
+  auto* fiksniDelegat = new CelicaDelegat(model, m_zamrznjeni);
+  NastaviKotMrezo(m_zamrznjeni, model, fiksniDelegat);
   m_zamrznjeni->setFocusPolicy(Qt::NoFocus);
   m_zamrznjeni->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_zamrznjeni->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -59,6 +61,9 @@ MrezaPogled::MrezaPogled(MrezaModel& model, Dogodek dogodek, QWidget* parent)
   connect(&model, &MrezaModel::trenutnaSpremenjena, this, &MrezaPogled::PrikaziTrenutno);
   // Rows grow while they are painted; the view follows once painting is over.
   connect(m_delegat, &CelicaDelegat::vrsticaZrasla, this,
+          [this] { QTimer::singleShot(0, this, &MrezaPogled::PrikaziVisine); },
+          Qt::QueuedConnection);
+  connect(fiksniDelegat, &CelicaDelegat::vrsticaZrasla, this,
           [this] { QTimer::singleShot(0, this, &MrezaPogled::PrikaziVisine); },
           Qt::QueuedConnection);
   connect(m_delegat, &CelicaDelegat::enterVUrejevalniku, this, &MrezaPogled::Enter);

@@ -42,6 +42,9 @@ class MrezaPogled : public QTableView {
   void PrikaziTrenutno();
 
   QTableView* Zamrznjeni() const { return m_zamrznjeni; }
+  bool Ureja() const { return state() == EditingState; }
+  // Keeps a scrolling cell clear of the frozen columns.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  signals:
   // Right click on a data row, after the row has become current (the popup menu may follow).
@@ -55,7 +58,6 @@ class MrezaPogled : public QTableView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   // Typing never searches: a key either starts editing or does nothing.
   void keyboardSearch(const QString&) override {}
   bool eventFilter(QObject* o, QEvent* e) override;

@@ -36,17 +36,26 @@ void Klikni(QWidget& okno, const char* gumb) {
 
 void PosnemiOkna(Program& p, const QString& mapa) {
   QDir().mkpath(mapa);
+  // A message box that nobody answers must not hang the script.
+  QTimer::singleShot(30000, qApp, [] {
+    std::fprintf(stderr, "screenshots timed out (a message box?)\n");
+    QApplication::exit(1);
+  });
   // Step by step, each after the windows have painted.
   QTimer::singleShot(kKorakMs * 2, qApp, [&p, mapa] {
+    if (p.Vstop().IzvozNacin())
+      return Koncaj(Shrani(p.VstopnoOkno(), mapa, "entry-window-institution.png") ? 0 : 1);
     if (p.Vstop().Tag != 1) {
       std::fprintf(stderr, "the tender did not load\n");
       return Koncaj(1);
     }
     if (!Shrani(p.VstopnoOkno(), mapa, "entry-window.png")) return Koncaj(1);
-    if (p.Vstop().Edit_KONTAKT.empty()) {
-      p.Vstop().Edit_KONTAKT = W("Ana Novak, 07 391 60 00");
-      p.VstopnoOkno().Prikazi();
-    }
+    // A demo bidder where the tender has none yet (only the run's copy is written).
+    TVSTOP& v = p.Vstop();
+    if (v.Edit_NAZIV.empty()) v.Edit_NAZIV = W("Medilab d.o.o.");
+    if (v.Edit_DS.empty()) v.Edit_DS = "SI12345678";
+    if (v.Edit_KONTAKT.empty()) v.Edit_KONTAKT = W("Ana Novak, 07 391 60 00");
+    p.VstopnoOkno().Prikazi();
     Klikni(p.VstopnoOkno(), "BitBtn1");
     QTimer::singleShot(kKorakMs, qApp, [&p, mapa] {
       DelajOkno& d = p.DelovnoOkno();

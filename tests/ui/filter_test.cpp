@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "ui/besedilo.h"
+
+namespace kelmor::ui {
+namespace {
+
+struct Filter {
+  const char* vcl;
+  const char* qt;
+};
+
+class QtFilterTest : public testing::TestWithParam<Filter> {};
+
+// File names are case-sensitive here, so both spellings of a pattern are offered.
+TEST_P(QtFilterTest, OffersEveryPatternOfTheCaptionAndThePatternPart) {
+  EXPECT_EQ(QtFilter(GetParam().vcl).toStdString(), GetParam().qt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Primeri, QtFilterTest,
+    testing::Values(Filter{"Baza (*.baz)|*.BAZ", "Baza (*.baz *.BAZ)"},
+                    Filter{"Baza (*.baz)|*.baz", "Baza (*.baz)"},
+                    Filter{"Excel|*.xlsx;*.XLSX|Vse (*.*)|*.*",
+                           "Excel (*.xlsx *.XLSX);;Vse (*.*)"},
+                    Filter{"Besedilo", "Besedilo (*)"}));
+
+}  // namespace
+}  // namespace kelmor::ui

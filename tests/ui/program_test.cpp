@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+
+#include "data/cp1250.h"
+#include "razpis.h"
+#include "ui/delaj_okno.h"
+#include "ui/mreza_model.h"
+#include "ui/mreza_pogled.h"
+#include "ui/program.h"
+#include "ui/vstop_okno.h"
+#include "zaslon_zapis.h"
+
+namespace kelmor::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Grid row 3 of the demo tender is the first item of lot 1; row 4 the second.
+constexpr int kPostavka = 3;
+constexpr int kCena = 12;
+
+// The program on a fresh copy of the demo tender, its messages recorded.
+struct Demo {
+  test::Razpis r;
+  test::ZaslonZapis zaslon;
+  std::unique_ptr<Program> p;
+
+  explicit Demo(const std::string& parameter = "") {
+    const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
+    fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
+    fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    p = std::make_unique<Program>(zaslon, parameter, r.pot());
+    p->Zacni();
+    QTest::qWait(50);
+  }
+  ~Demo() {
+    p->DelovnoOkno().hide();
+    p->VstopnoOkno().hide();
+  }
+
+  template <class W>
+  W* V(const char* ime) {
+    return p->VstopnoOkno().findChild<W*>(QString::fromLatin1(ime));
+  }
+  MrezaPogled& Mreza() { return p->DelovnoOkno().Mreza(); }
+  StringGrid& Grid() { return p->Delaj().SG_TEMPLATE_POM; }
+  std::string Celica(int c, int r) { return cp1250::toUtf8(Grid().Cell(c, r)); }
+  std::string VDatoteki(int vrstica, const char* polje) {
+    return cp1250::trim(test::PoljeVDatoteki(r.baza("POM2027"), vrstica, polje));
+  }
+
+  void Vstopi() {
+    QTest::keyClicks(V<QLineEdit>("Edit_NAZIV"), "Medilab d.o.o.");
+    QTest::keyClicks(V<QLineEdit>("Edit_DS"), "SI12345678");
+    QTest::keyClicks(V<QLineEdit>("Edit_KONTAKT"), "Ana Novak");
+    QTest::mouseClick(V<QPushButton>("BitBtn1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->DelovnoOkno().isVisible(); }));
+    QTest::qWait(20);
+  }
+  void Klikni(int col, int gridRow, Qt::MouseButton gumb = Qt::LeftButton) {
+    const QModelIndex i = Mreza().model()->index(gridRow - 1, col);
+    Mreza().scrollTo(i);
+    const QPoint kje = Mreza().visualRect(i).center();
+    QTest::mouseClick(Mreza().viewport(), gumb, {}, kje);
+    if (gumb != Qt::RightButton) return;
+    // The window system follows a right click with a context-menu event; QTest does not.
+    QContextMenuEvent meni(QContextMenuEvent::Mouse, kje, Mreza().viewport()->mapToGlobal(kje));
+    QApplication::sendEvent(Mreza().viewport(), &meni);
+  }
+  QWidget* Urejevalnik() { return Mreza().indexWidget(Mreza().currentIndex()); }
+  // Typing on the grid opens the editor with the first key; the rest goes into the editor.
+  void Tipkaj(const QString& besedilo) {
+    QTest::keyClicks(&Mreza(), besedilo.left(1));
+    ASSERT_NE(Urejevalnik(), nullptr) << "no editor opened";
+    QTest::keyClicks(Urejevalnik(), besedilo.mid(1));
+  }
+  void Tipka(Qt::Key k) {
+    QWidget* e = Urejevalnik();
+    QTest::keyClick(e ? e : static_cast<QWidget*>(&Mreza()), k);
+  }
+  int TrenutniStolpec() { return Mreza().currentIndex().column(); }
+  int TrenutnaVrstica() { return Mreza().currentIndex().row() + 1; }
+};
+
+TEST(Program, StartsWithTheTenderLoaded) {
+  Demo d;
+  EXPECT_EQ(d.p->Vstop().Tag, 1);
+  EXPECT_EQ(d.V<QLineEdit>("Edit_NazivKelmora")->text().toStdString(),
+            "Splošna bolnišnica Novo mesto – pomožni medicinski material 2027");
+  EXPECT_TRUE(d.V<QLineEdit>("Edit_NAZIV")->isEnabled());
+  EXPECT_TRUE(d.V<QPushButton>("BBZak")->isEnabled());
+  EXPECT_FALSE(d.V<QPushButton>("SBBaza")->isVisibleTo(&d.p->VstopnoOkno()));
+  EXPECT_EQ(d.zaslon.sporocila, std::vector<std::string>{});
+}
+
+TEST(Program, InstitutionModeLocksTheBidderFields) {
+  Demo d("!izvoz!");
+  for (const char* ime : {"Edit_NAZIV", "Edit_DS", "Edit_KONTAKT"})
+    EXPECT_FALSE(d.V<QLineEdit>(ime)->isEnabled()) << ime;
+  EXPECT_FALSE(d.V<QPushButton>("BBZak")->isEnabled());
+  EXPECT_TRUE(d.V<QPushButton>("SBBaza")->isVisibleTo(&d.p->VstopnoOkno()));
+  EXPECT_EQ(d.zaslon.sporocila, std::vector<std::string>{});
+}
+
+TEST(Program, EnteringOpensTheSheetOnItsTitle) {
+  Demo d;
+  d.Vstopi();
+  DelajOkno& o = d.p->DelovnoOkno();
+  EXPECT_EQ(o.windowTitle().toStdString(),
+            "KELMOR : Splošna bolnišnica Novo mesto – pomožni medicinski material 2027");
+  EXPECT_TRUE(o.isModal());
+  EXPECT_EQ(d.Mreza().model()->rowCount(), 408);
+  EXPECT_EQ(d.Mreza().columnWidth(3), 444);
+  EXPECT_TRUE(d.Mreza().isColumnHidden(11));
+  EXPECT_EQ(d.Mreza().horizontalHeader()->height(), 60);
+  EXPECT_EQ(d.TrenutnaVrstica(), 1);
+  EXPECT_EQ(d.TrenutniStolpec(), 6);
+}
+
+// The road of one typical event: a complete item, then the next row; the base holds it.
+TEST(Program, ATypedPriceIsInTheBaseFileAfterMovingToTheNextRow) {
+  Demo d;
+  d.Vstopi();
+  d.Klikni(6, kPostavka);
+  ASSERT_EQ(d.TrenutnaVrstica(), kPostavka);
+  for (const char* v : {"Igla Plus", "KAT-77", "ID-1", "Medis", "5"}) {
+    d.Tipkaj(QString::fromLatin1(v));
+    d.Tipka(Qt::Key_Tab);
+  }
+  ASSERT_EQ(d.TrenutniStolpec(), kCena);  // the hidden column 11 was skipped
+  d.Tipkaj(QStringLiteral("12,50"));
+  d.Tipka(Qt::Key_Tab);
+  d.Tipkaj(QStringLiteral("22"));
+  d.Tipka(Qt::Key_Down);
+  EXPECT_EQ(d.zaslon.sporocila, std::vector<std::string>{});
+  EXPECT_EQ(d.TrenutnaVrstica(), kPostavka + 1);
+  EXPECT_EQ(cp1250::trim(d.Celica(kCena, kPostavka)), "12,5000");
+  EXPECT_EQ(d.VDatoteki(kPostavka, "Cena_EM_ne_DDV"), "12,5000");
+  EXPECT_EQ(d.VDatoteki(kPostavka, "Opis"), "Igla Plus");
+  EXPECT_EQ(d.VDatoteki(kPostavka, "Cena_EM_z_DDV"), "15,2500");
+}
+
+TEST(Program, ARefusedMoveKeepsTheCursorAndTheTypedText) {
+  Demo d;
+  d.Vstopi();
+  d.Klikni(6, kPostavka);
+  d.Tipkaj(QStringLiteral("Samo ime"));
+  d.Tipka(Qt::Key_Down);
+  ASSERT_EQ(d.zaslon.sporocila.size(), 1u);
+  EXPECT_NE(d.zaslon.sporocila[0].find("Obvezna kataloška številka"), std::string::npos);
+  EXPECT_EQ(d.TrenutnaVrstica(), kPostavka);
+  EXPECT_EQ(d.TrenutniStolpec(), 6);
+  EXPECT_EQ(d.Grid().Row(), kPostavka);
+  auto* e = qobject_cast<QLineEdit*>(d.Urejevalnik());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->text(), QStringLiteral("Samo ime"));
+  // A click on another row is refused the same way.
+  d.Klikni(6, kPostavka + 5);
+  EXPECT_EQ(d.Grid().Row(), kPostavka);
+  EXPECT_EQ(d.TrenutnaVrstica(), kPostavka);
+  EXPECT_EQ(d.Celica(6, kPostavka), "Samo ime");
+}
+
+TEST(Program, ArrowsSkipHiddenColumnsAndStopAtTheLastShownOne) {
+  Demo d;
+  d.Vstopi();
+  d.Klikni(15, kPostavka);
+  ASSERT_EQ(d.TrenutniStolpec(), 15);
+  d.Tipka(Qt::Key_Right);
+  EXPECT_EQ(d.TrenutniStolpec(), 22);
+  d.Tipka(Qt::Key_Left);
+  EXPECT_EQ(d.TrenutniStolpec(), 15);
+  d.Klikni(24, kPostavka);
+  d.Tipka(Qt::Key_Right);
+  EXPECT_EQ(d.TrenutniStolpec(), 24);
+}
+
+// Runs `dejanje` and reports whether a popup menu opened meanwhile (and closes it).
+bool OdpreMeni(const std::function<void()>& dejanje) {
+  bool odprt = false;
+  QTimer t;
+  t.setInterval(20);
+  QObject::connect(&t, &QTimer::timeout, [&] {
+    if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      odprt = true;
+      m->close();
+    }
+  });
+  t.start();
+  dejanje();
+  QTest::qWait(60);
+  return odprt;
+}
+
+TEST(Program, TheUndoMenuOpensOnlyForAnEditedRow) {
+  Demo d;
+  d.Vstopi();
+  d.Klikni(6, kPostavka);
+  EXPECT_FALSE(OdpreMeni([&] { d.Klikni(6, kPostavka, Qt::RightButton); }));
+  d.Tipkaj(QStringLiteral("Novo"));
+  EXPECT_TRUE(OdpreMeni([&] { d.Klikni(6, kPostavka, Qt::RightButton); }));
+}
+
+TEST(Program, AfterClosingTheEntryTheSheetReopensWithoutEditing) {
+  Demo d;
+  d.Vstopi();
+  QTest::mouseClick(d.p->DelovnoOkno().findChild<QPushButton*>("BitBtn7"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.p->DelovnoOkno().isVisible(); }));
+  QTest::mouseClick(d.V<QPushButton>("BBZak"), Qt::LeftButton);
+  EXPECT_EQ(d.V<QLineEdit>("Edit_Ver")->text(), QStringLiteral("1"));
+  EXPECT_FALSE(d.V<QLineEdit>("Edit_Zak")->text().isEmpty());
+  QTest::mouseClick(d.V<QPushButton>("BitBtn1"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.p->DelovnoOkno().isVisible(); }));
+  d.Klikni(6, kPostavka);
+  EXPECT_EQ(d.TrenutnaVrstica(), kPostavka);
+  QTest::keyClicks(&d.Mreza(), QStringLiteral("x"));
+  EXPECT_EQ(d.Urejevalnik(), nullptr);
+  EXPECT_FALSE(d.Mreza().Ureja());
+  EXPECT_EQ(d.Celica(6, kPostavka), "");
+  EXPECT_EQ(d.zaslon.sporocila, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace kelmor::ui
