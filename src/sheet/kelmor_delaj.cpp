@@ -102,20 +102,24 @@ bool TKELMOR_DELAJ::FormClose() {
   StringGrid& g = SG_TEMPLATE_POM;
   if (g.RowCount() < 2) return true;
   const int a = g.Row();
-  if (g.RowCount() == 2) {
-    // No other row to move to: check and save the only row directly.
-    if (VSTOP.Zakljucen()) return true;
-    if (!POM_Celica(a, 0, "D")) return false;
-    std::string napaka = POM_ZapisiPolje(1, 100, a);
-    if (napaka.empty()) SklopTotal(a, "", napaka);
-    if (!napaka.empty()) {
-      SMMoj(napaka);
-      return false;
-    }
-    return true;
-  }
+  // No other row to move to: check and save the only row directly.
+  if (g.RowCount() == 2) return ShraniTrenutnoVrstico();
   g.IzberiVrstico(a < g.RowCount() - 1 ? a + 1 : a - 1);
   return g.Row() != a;
+}
+
+bool TKELMOR_DELAJ::ShraniTrenutnoVrstico() {
+  StringGrid& g = SG_TEMPLATE_POM;
+  if (g.RowCount() < 2 || VSTOP.Zakljucen() || !DogodkiVklop) return true;
+  const int a = g.Row();
+  if (!POM_Celica(a, 0, "D")) return false;
+  std::string napaka = POM_ZapisiPolje(1, 100, a);
+  if (napaka.empty()) SklopTotal(a, "", napaka);
+  if (!napaka.empty()) {
+    SMMoj(napaka);
+    return false;
+  }
+  return true;
 }
 
 int TKELMOR_DELAJ::DolociPoljeCol(const std::string& ime) {

@@ -103,6 +103,9 @@ class TKELMOR_DELAJ {
   void Preklici(const std::string& kaj);
   // Moves off the current row so that it is checked and saved; false keeps the window open.
   bool FormClose();
+  // Checks and saves the current row as leaving it would (nothing to do in a closed entry);
+  // false, after the check's message, when the row must stay as it is.
+  bool ShraniTrenutnoVrstico();
   // Each activation: remembers the window size, the editing switch for column 5, the row counter.
   void FormActivate(int sirina, int visina);
 
@@ -129,7 +132,9 @@ class TKELMOR_DELAJ {
 
   // Filter strip. The radio handlers check their own button (and uncheck the others), refill
   // and hide the panel. SB_ZAVIHEKChange expects SB_ZAVIHEK.ItemIndex already set, CBDOClick
-  // expects CBDO.Checked already set.
+  // expects CBDO.Checked already set. Before any refill the current row is checked and saved;
+  // when its check fails the view, the buttons and the area selector stay as they were, so
+  // the Qt side shows these members again after every handler.
   void SpeedButton7Click();
   void RadioButton1Click();
   void RB_SV_POMClick();
@@ -177,7 +182,8 @@ class TKELMOR_DELAJ {
   int baznaVrstica(int k) const;
   const std::string& podSklop(int k) const;
   void osveziDolgiOpis(int k);
-  void filter(const char* prvi, const char* drugi);
+  // False when the current row could not be saved: nothing changed.
+  bool filter(const char* prvi, const char* drugi);
   bool premikVrstice(int row);
   // Field f of grid row k as IsciPoljeExt gives its text.
   std::string normaliziraj(int f, int k);
@@ -191,6 +197,7 @@ class TKELMOR_DELAJ {
 
   Zaslon& m_zaslon;
   bool m_prvaAktivacija = true;
+  int m_prikazanZavihek = 0;  // SB_ZAVIHEK item of the present view
 };
 
 }  // namespace kelmor

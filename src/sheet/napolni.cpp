@@ -180,7 +180,13 @@ void TKELMOR_DELAJ::POM_JeSklop(int col) {
   SG_TEMPLATE_POM.Urejanje = postavka && col <= 14;
 }
 
-void TKELMOR_DELAJ::filter(const char* prvi, const char* drugi) {
+bool TKELMOR_DELAJ::filter(const char* prvi, const char* drugi) {
+  // A refill replaces the grid rows: the current row's typed values are saved first.
+  if (!ShraniTrenutnoVrstico()) {
+    SB_ZAVIHEK.ItemIndex = m_prikazanZavihek;
+    return false;
+  }
+  m_prikazanZavihek = SB_ZAVIHEK.ItemIndex;
   RadioButton1Checked = RB_SV_POMChecked = RadioButton11Checked = RadioButton13Checked = false;
   if (prvi) {
     IzborList.clear();
@@ -189,26 +195,23 @@ void TKELMOR_DELAJ::filter(const char* prvi, const char* drugi) {
   NapolniSG(drugi, SeZavihek());
   SG_TEMPLATE_POM.Fokus();
   PanelNapolni_POMViden = false;
+  return true;
 }
 
 void TKELMOR_DELAJ::RadioButton1Click() {
-  filter(nullptr, "VSE");
-  RadioButton1Checked = true;
+  if (filter(nullptr, "VSE")) RadioButton1Checked = true;
 }
 
 void TKELMOR_DELAJ::RB_SV_POMClick() {
-  filter("VSE_VNOS_IZBOR", "VSE_VNOS");
-  RB_SV_POMChecked = true;
+  if (filter("VSE_VNOS_IZBOR", "VSE_VNOS")) RB_SV_POMChecked = true;
 }
 
 void TKELMOR_DELAJ::RadioButton11Click() {
-  filter("VSE_NAPSKLOP_IZBOR", "VSE_NAPSKLOP");
-  RadioButton11Checked = true;
+  if (filter("VSE_NAPSKLOP_IZBOR", "VSE_NAPSKLOP")) RadioButton11Checked = true;
 }
 
 void TKELMOR_DELAJ::RadioButton13Click() {
-  filter("VSE_NIVNOS_IZBOR", "VSE_NIVNOS");
-  RadioButton13Checked = true;
+  if (filter("VSE_NIVNOS_IZBOR", "VSE_NIVNOS")) RadioButton13Checked = true;
 }
 
 void TKELMOR_DELAJ::SpeedButton7Click() { PanelNapolni_POMViden = true; }

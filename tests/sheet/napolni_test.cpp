@@ -96,6 +96,30 @@ TEST(Filtri, AnAreaChangeReappliesTheCheckedFilter) {
   EXPECT_EQ(p.delaj.SeZavihek(), "ZAVIHEK-04");
 }
 
+// A refill replaces the grid rows; what the bidder typed into the current row must not vanish.
+TEST(Filtri, TheCurrentRowIsSavedBeforeARefill) {
+  Pola p;
+  p.vnesi(6, 7, "Nova maska");
+  p.delaj.RB_SV_POMClick();
+  EXPECT_TRUE(p.sporocila().empty());
+  EXPECT_EQ(cp1250::trim(p.vBazi(7, "Opis")), "Nova maska");
+  EXPECT_TRUE(p.delaj.RB_SV_POMChecked);
+
+  Pola q;
+  const std::string prej = q.datoteka();
+  q.vnesi(6, 3, "Igla Pro");
+  q.delaj.SB_ZAVIHEK.ItemIndex = 2;
+  q.delaj.SB_ZAVIHEKChange();
+  ASSERT_EQ(q.sporocila().size(), 1u) << "the row check's message";
+  EXPECT_EQ(q.delaj.SB_ZAVIHEK.ItemIndex, 0) << "the selector goes back to the view shown";
+  q.delaj.RadioButton13Click();
+  EXPECT_TRUE(q.delaj.RadioButton1Checked);
+  EXPECT_FALSE(q.delaj.RadioButton13Checked);
+  EXPECT_EQ(q.grid().RowCount(), 12) << "the view stays";
+  EXPECT_EQ(q.prikazano(6, 3), "Igla Pro") << "and so does the typed text";
+  EXPECT_EQ(q.datoteka(), prej);
+}
+
 TEST(Filtri, TheFirstShownRowBecomesCurrentWithItsUndoCopy) {
   Pola p;
   p.delaj.SB_ZAVIHEK.ItemIndex = 2;
