@@ -1,6 +1,7 @@
 #include "celica_delegat.h"
 
 #include <QKeyEvent>
+#include <exception>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -45,7 +46,13 @@ CelicaDelegat::CelicaDelegat(MrezaModel& model, QObject* parent)
 
 void CelicaDelegat::paint(QPainter* p, const QStyleOptionViewItem& o,
                           const QModelIndex& i) const {
-  const RisanjeCelice d = m_model.Risi(i.column(), m_model.GridVrstica(i));
+  RisanjeCelice d;
+  // Painting runs inside Qt's event loop, where nothing may be thrown.
+  try {
+    d = m_model.Risi(i.column(), m_model.GridVrstica(i));
+  } catch (const std::exception&) {
+    d = RisanjeCelice{};
+  }
   NarisiCelico(p, o.rect, d);
   if (d.VisinaVrstice > o.rect.height()) emit vrsticaZrasla();
 }
@@ -87,7 +94,13 @@ GlavaMreze::GlavaMreze(MrezaModel& model, QWidget* parent)
 }
 
 void GlavaMreze::paintSection(QPainter* p, const QRect& r, int section) const {
-  NarisiCelico(p, r, m_model.Risi(section, 0));
+  RisanjeCelice d;
+  try {
+    d = m_model.Risi(section, 0);
+  } catch (const std::exception&) {
+    d = RisanjeCelice{};
+  }
+  NarisiCelico(p, r, d);
 }
 
 }  // namespace kelmor::ui

@@ -192,6 +192,7 @@ TEST(ZagonVstopa, MissingBaseMessageNamesThePath) {
 }
 
 struct Dolgiopis {
+  const char* ime;
   const char* vrednost;
   bool viden;
   bool oznacen;
@@ -211,10 +212,14 @@ TEST_P(DolgiopisTest, SetsTheLongDescriptionBoxAndPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Primeri, DolgiopisTest,
-                         testing::Values(Dolgiopis{"D", true, false}, Dolgiopis{"DD", true, true},
-                                         Dolgiopis{"DN", true, false},
-                                         Dolgiopis{"dd", false, false},
-                                         Dolgiopis{"", false, false}));
+                         testing::Values(Dolgiopis{"ShownUnchecked", "D", true, false},
+                                         Dolgiopis{"ShownChecked", "DD", true, true},
+                                         Dolgiopis{"SecondLetterNotD", "DN", true, false},
+                                         Dolgiopis{"LowerCaseHides", "dd", false, false},
+                                         Dolgiopis{"EmptyHides", "", false, false}),
+                         [](const testing::TestParamInfo<Dolgiopis>& i) {
+                           return std::string(i.param.ime);
+                         });
 
 TEST(ZagonVstopa, AreasFillTheSelectorAfterAllAreas) {
   Razpis r;
@@ -432,6 +437,7 @@ TEST(BBZakClick, DoesNothingInTheExportMode) {
 }
 
 struct Verzija {
+  const char* ime;
   const char* prej;
   const char* potem;
 };
@@ -444,10 +450,14 @@ TEST_P(NaslednjaVerzijaTest, CountsOnFromTheLeadingNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primeri, NaslednjaVerzijaTest,
-    testing::Values(Verzija{"", "1"}, Verzija{"9", "10"}, Verzija{" 7 ", "8"},
-                    Verzija{"12b", "13"}, Verzija{"b12", "1"}, Verzija{"+4", "5"},
-                    Verzija{"-3", "-2"}, Verzija{"-", "1"}, Verzija{"0x5", "1"},
-                    Verzija{"99999999999999999999999", "9223372036854775807"}));
+    testing::Values(Verzija{"Empty", "", "1"}, Verzija{"NineBecomesTen", "9", "10"},
+                    Verzija{"Blanks", " 7 ", "8"}, Verzija{"TrailingLetters", "12b", "13"},
+                    Verzija{"LeadingLetter", "b12", "1"}, Verzija{"PlusSign", "+4", "5"},
+                    Verzija{"MinusSign", "-3", "-2"}, Verzija{"SignAlone", "-", "1"},
+                    Verzija{"NotHex", "0x5", "1"},
+                    Verzija{"SaturatesInsteadOfOverflowing", "99999999999999999999999",
+                            "9223372036854775807"}),
+    [](const testing::TestParamInfo<Verzija>& i) { return std::string(i.param.ime); });
 
 // ---- The institution's mode
 

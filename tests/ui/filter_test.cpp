@@ -6,6 +6,7 @@ namespace kelmor::ui {
 namespace {
 
 struct Filter {
+  const char* ime;
   const char* vcl;
   const char* qt;
 };
@@ -19,11 +20,12 @@ TEST_P(QtFilterTest, OffersEveryPatternOfTheCaptionAndThePatternPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primeri, QtFilterTest,
-    testing::Values(Filter{"Baza (*.baz)|*.BAZ", "Baza (*.baz *.BAZ)"},
-                    Filter{"Baza (*.baz)|*.baz", "Baza (*.baz)"},
-                    Filter{"Excel|*.xlsx;*.XLSX|Vse (*.*)|*.*",
+    testing::Values(Filter{"BothCases", "Baza (*.baz)|*.BAZ", "Baza (*.baz *.BAZ)"},
+                    Filter{"SamePatternOnce", "Baza (*.baz)|*.baz", "Baza (*.baz)"},
+                    Filter{"SeveralFilters", "Excel|*.xlsx;*.XLSX|Vse (*.*)|*.*",
                            "Excel (*.xlsx *.XLSX);;Vse (*.*)"},
-                    Filter{"Besedilo", "Besedilo (*)"}));
+                    Filter{"CaptionOnly", "Besedilo", "Besedilo (*)"}),
+    [](const testing::TestParamInfo<Filter>& i) { return std::string(i.param.ime); });
 
 }  // namespace
 }  // namespace kelmor::ui

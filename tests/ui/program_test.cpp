@@ -113,6 +113,21 @@ TEST(Program, InstitutionModeLocksTheBidderFields) {
   EXPECT_EQ(d.zaslon.sporocila, std::vector<std::string>{});
 }
 
+TEST(Program, EscapeInTheEntryWindowLeavesTheProgram) {
+  Demo d;
+  QTest::keyClick(d.V<QLineEdit>("Edit_NAZIV"), Qt::Key_Escape);
+  EXPECT_FALSE(d.p->VstopnoOkno().isVisible());
+}
+
+TEST(Program, InstitutionChoosesABiddersBaseFile) {
+  Demo d("!izvoz!");
+  d.zaslon.datoteke = {d.r.baza("POM2027")};
+  QTest::mouseClick(d.V<QPushButton>("SBBaza"), Qt::LeftButton);
+  EXPECT_EQ(d.p->Vstop().Tag, 1);
+  EXPECT_EQ(d.p->Vstop().PotPonudnika, d.r.pot() + "Baza/");
+  EXPECT_EQ(d.zaslon.sporocila, std::vector<std::string>{});
+}
+
 TEST(Program, EnteringOpensTheSheetOnItsTitle) {
   Demo d;
   d.Vstopi();
