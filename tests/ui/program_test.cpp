@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -199,6 +200,34 @@ TEST(Program, ArrowsSkipHiddenColumnsAndStopAtTheLastShownOne) {
   d.Klikni(24, kPostavka);
   d.Tipka(Qt::Key_Right);
   EXPECT_EQ(d.TrenutniStolpec(), 24);
+}
+
+TEST(Program, AFilterRefillsTheViewAndClosesItsPanel) {
+  Demo d;
+  d.Vstopi();
+  DelajOkno& o = d.p->DelovnoOkno();
+  auto* panel = o.findChild<QWidget*>("PanelNapolni_POM");
+  QTest::mouseClick(o.findChild<QPushButton*>("SpeedButton34"), Qt::LeftButton);
+  ASSERT_TRUE(panel->isVisible());
+  // "Samo sklopi z vnosom": nothing of the demo is priced yet.
+  QTest::mouseClick(o.findChild<QRadioButton*>("RB_SV_POM"), Qt::LeftButton);
+  EXPECT_FALSE(panel->isVisible());
+  const int vrstic = d.Grid().RowCount() - 1;
+  EXPECT_LT(vrstic, 408);
+  EXPECT_EQ(d.Mreza().model()->rowCount(), vrstic);
+  EXPECT_EQ(o.findChild<QLineEdit*>("EditVseh_POM")->text(), QString::number(vrstic));
+  EXPECT_EQ(d.TrenutnaVrstica(), 1);
+}
+
+TEST(Program, TheLotSearchMovesTheCursorToTheLot) {
+  Demo d;
+  d.Vstopi();
+  DelajOkno& o = d.p->DelovnoOkno();
+  QTest::keyClicks(o.findChild<QLineEdit*>("EditSklop_POM"), "4");
+  QTest::mouseClick(o.findChild<QPushButton*>("SpeedButton30"), Qt::LeftButton);
+  EXPECT_EQ(d.Celica(0, d.TrenutnaVrstica()), "4");
+  EXPECT_EQ(d.TrenutnaVrstica(), d.Grid().Row());
+  EXPECT_TRUE(d.Mreza().hasFocus());
 }
 
 // Runs `dejanje` and reports whether a popup menu opened meanwhile (and closes it).
