@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -292,11 +293,25 @@ void DelajOkno::closeEvent(QCloseEvent* e) {
   }
 }
 
+void DelajOkno::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    m_zapri->click();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 bool DelajOkno::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && m_vDogodku == 0)
     QTimer::singleShot(0, this, [this] {
       if (m_vDogodku == 0 && isVisible())
-        Dogodek([this] { m_delaj.FormActivate(width(), height()); });
+        Dogodek([this] {
+          m_delaj.FormActivate(width(), height());
+          // The activation switches editing for column 5, which is right while the cursor
+          // stands in the first input column; every later activation (after each message
+          // box) would let a computed column be typed into. The switch follows the cursor.
+          m_delaj.POM_JeSklop(m_delaj.SG_TEMPLATE_POM.Col());
+        });
     });
   return QWidget::event(e);
 }

@@ -44,6 +44,8 @@ class DelajOkno : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // "Zapri" is the cancel button: Escape that no control took closes the window.
+  void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
 
  private:

@@ -230,6 +230,37 @@ TEST(Program, TheLotSearchMovesTheCursorToTheLot) {
   EXPECT_TRUE(d.Mreza().hasFocus());
 }
 
+// The window comes back active after every message box; a computed column stays locked.
+TEST(Program, AnActivationDoesNotUnlockAComputedColumn) {
+  Demo d;
+  d.Vstopi();
+  d.Klikni(22, kPostavka);
+  ASSERT_EQ(d.TrenutniStolpec(), 22);
+  QEvent aktivacija(QEvent::WindowActivate);
+  QApplication::sendEvent(&d.p->DelovnoOkno(), &aktivacija);
+  QTest::qWait(20);
+  QTest::keyClicks(&d.Mreza(), QStringLiteral("7"));
+  EXPECT_EQ(d.Urejevalnik(), nullptr);
+  d.Klikni(12, kPostavka);
+  QApplication::sendEvent(&d.p->DelovnoOkno(), &aktivacija);
+  QTest::qWait(20);
+  QTest::keyClicks(&d.Mreza(), QStringLiteral("7"));
+  EXPECT_NE(d.Urejevalnik(), nullptr);
+}
+
+TEST(Program, EscapeRevertsTheEditorFirstAndThenClosesTheSheet) {
+  Demo d;
+  d.Vstopi();
+  d.Klikni(6, kPostavka);
+  d.Tipkaj(QStringLiteral("Ime"));
+  d.Tipka(Qt::Key_Escape);
+  EXPECT_EQ(d.Urejevalnik(), nullptr);
+  EXPECT_EQ(d.Celica(6, kPostavka), "");
+  EXPECT_TRUE(d.p->DelovnoOkno().isVisible());
+  d.Tipka(Qt::Key_Escape);
+  EXPECT_FALSE(d.p->DelovnoOkno().isVisible());
+}
+
 // Runs `dejanje` and reports whether a popup menu opened meanwhile (and closes it).
 bool OdpreMeni(const std::function<void()>& dejanje) {
   bool odprt = false;
