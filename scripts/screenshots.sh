@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts kelmor under Xvfb on fresh copies of the demo tender and saves what a user sees:
-# docs/screenshots/entry-window.png, sheet-filter-panel.png, sheet-long-description.png and
+# docs/screenshots/entry-window.png, sheet-filter-panel.png, sheet-long-description.png,
 # entry-window-institution.png.
 # Usage: scripts/screenshots.sh BUILD_DIR [OUT_DIR]
 set -euo pipefail

@@ -30,8 +30,7 @@ struct Tender {
   Tender() {
     dir = (std::filesystem::temp_directory_path() / "kelmor-bench-start").string() + "/";
     std::vector<PoljeOpis> polja;
-    auto err =
-        orodja::PreberiPolja(std::string(KELMOR_SOURCE_DIR) + "/demo/src/polja.csv", polja);
+    auto err = orodja::PreberiPolja(std::string(KELMOR_SOURCE_DIR) + "/demo/src/polja.csv", polja);
     if (err.empty()) err = orodja::SinteticniRazpis(dir, 10000, polja);
     if (!err.empty()) throw std::runtime_error(err);
   }

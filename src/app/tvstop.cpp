@@ -120,15 +120,15 @@ void TVSTOP::VstopPOM() {
   Kontakt = cp1250::trim(Edit_KONTAKT);
   if (Firma.empty() || DS.empty() || Kontakt.empty()) {
     m_zaslon.Pisk();
-    m_zaslon.Sporocilo(
-        W("Obvezno navesti Naziv ponudnika, D.Š. Ponudnika in Kontakt ponudnika!"));
+    m_zaslon.Sporocilo(W("Obvezno navesti Naziv ponudnika, D.Š. Ponudnika in Kontakt ponudnika!"));
     return;
   }
   // Only in the export mode can the bases be missing: no bidder folder has been loaded yet.
   if (Tag == 0) {
     m_zaslon.Pisk();
-    m_zaslon.Sporocilo(W("Podatki ponudnika niso naloženi. Izberite datoteko .baz ponudnika "
-                         "z gumbom \"IzberiPonudnika\"."));
+    m_zaslon.Sporocilo(
+        W("Podatki ponudnika niso naloženi. Izberite datoteko .baz ponudnika "
+          "z gumbom \"IzberiPonudnika\"."));
     return;
   }
   const std::string danes = Danes();
@@ -169,8 +169,7 @@ void TVSTOP::SBBazaClick() {
   }
   if (!ok) {
     m_zaslon.Pisk();
-    m_zaslon.Sporocilo(W("Podatkov ponudnika iz mape " + PotPonudnika +
-                         " ni mogoče naložiti:\n") +
+    m_zaslon.Sporocilo(W("Podatkov ponudnika iz mape " + PotPonudnika + " ni mogoče naložiti:\n") +
                        ZadnjaNapaka);
     return;
   }

@@ -13,13 +13,13 @@ QString QtFilter(const std::string& filter) {
     QStringList patterns;
     static const QRegularExpression inParens(QStringLiteral("\\(([^)]*)\\)"));
     if (const auto m = inParens.match(caption); m.hasMatch()) {
-      patterns += m.captured(1).split(QRegularExpression(QStringLiteral("[;\\s]+")),
-                                      Qt::SkipEmptyParts);
+      patterns +=
+          m.captured(1).split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
       caption = caption.left(m.capturedStart()).trimmed();
     }
     if (i + 1 < parts.size())
-      patterns += parts[i + 1].split(QRegularExpression(QStringLiteral("[;\\s]+")),
-                                     Qt::SkipEmptyParts);
+      patterns +=
+          parts[i + 1].split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
     patterns.removeDuplicates();
     if (patterns.isEmpty()) patterns << QStringLiteral("*");
     out << QStringLiteral("%1 (%2)").arg(caption.isEmpty() ? patterns.join(' ') : caption,

@@ -1,9 +1,9 @@
 #include "celica_delegat.h"
 
 #include <QKeyEvent>
-#include <exception>
 #include <QLineEdit>
 #include <QPainter>
+#include <exception>
 
 #include "besedilo.h"
 #include "mreza_model.h"
@@ -15,7 +15,7 @@ namespace {
 QFont PisavaBarve(const VidezBarve& v) {
   const QString ime = QString::fromLatin1(v.pisava);
   QFont f = ime.contains(QLatin1String("Courier")) ? Pisave::MonoKrepka(v.visina)
-                                                    : Pisave::SansKrepka(v.visina);
+                                                   : Pisave::SansKrepka(v.visina);
   f.setBold(v.krepko);
   return f;
 }
@@ -44,8 +44,7 @@ void NarisiCelico(QPainter* p, const QRect& r, const RisanjeCelice& d) {
 CelicaDelegat::CelicaDelegat(MrezaModel& model, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model) {}
 
-void CelicaDelegat::paint(QPainter* p, const QStyleOptionViewItem& o,
-                          const QModelIndex& i) const {
+void CelicaDelegat::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
   RisanjeCelice d;
   // Painting runs inside Qt's event loop, where nothing may be thrown.
   try {

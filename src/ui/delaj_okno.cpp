@@ -177,10 +177,14 @@ DelajOkno::DelajOkno(TKELMOR_DELAJ& delaj, Zaslon& zaslon, QWidget* parent)
   connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);
   connect(m_prikazSklopov, &QPushButton::clicked, this,
           [this] { Dogodek([this] { m_delaj.SpeedButton7Click(); }); });
-  connect(m_rbVsi, &QRadioButton::clicked, this, [this] { Filter(&TKELMOR_DELAJ::RadioButton1Click); });
-  connect(m_rbVnos, &QRadioButton::clicked, this, [this] { Filter(&TKELMOR_DELAJ::RB_SV_POMClick); });
-  connect(m_rbNapake, &QRadioButton::clicked, this, [this] { Filter(&TKELMOR_DELAJ::RadioButton11Click); });
-  connect(m_rbNiVnosa, &QRadioButton::clicked, this, [this] { Filter(&TKELMOR_DELAJ::RadioButton13Click); });
+  connect(m_rbVsi, &QRadioButton::clicked, this,
+          [this] { Filter(&TKELMOR_DELAJ::RadioButton1Click); });
+  connect(m_rbVnos, &QRadioButton::clicked, this,
+          [this] { Filter(&TKELMOR_DELAJ::RB_SV_POMClick); });
+  connect(m_rbNapake, &QRadioButton::clicked, this,
+          [this] { Filter(&TKELMOR_DELAJ::RadioButton11Click); });
+  connect(m_rbNiVnosa, &QRadioButton::clicked, this,
+          [this] { Filter(&TKELMOR_DELAJ::RadioButton13Click); });
   connect(zapriPanel, &QPushButton::clicked, this,
           [this] { Dogodek([this] { m_delaj.BitBtn6Click(); }); });
   connect(m_podrocja, &QComboBox::activated, this, [this](int i) {
@@ -246,8 +250,7 @@ void DelajOkno::PostaviPanelNapolni() {
 void DelajOkno::Prikazi() {
   const TKELMOR_DELAJ& d = m_delaj;
   if (windowTitle() != Q(d.Caption)) setWindowTitle(Q(d.Caption));
-  if (!d.TS_POMCaption.empty() || !d.Caption.empty())
-    m_zavihki->setTabText(0, Q(d.TS_POMCaption));
+  if (!d.TS_POMCaption.empty() || !d.Caption.empty()) m_zavihki->setTabText(0, Q(d.TS_POMCaption));
 
   m_podrocja->setVisible(d.SB_ZAVIHEK.Viden);
   QStringList items;

@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, QStringLiteral("KELMOR"), QString::fromStdString(zagon.Napaka));
     return 2;
   }
-  const std::string mapa =
-      kelmor::SPosevnico(QFileInfo(QString::fromStdString(zagon.Mapa)).absoluteFilePath().toStdString());
+  const std::string mapa = kelmor::SPosevnico(
+      QFileInfo(QString::fromStdString(zagon.Mapa)).absoluteFilePath().toStdString());
 
   kelmor::ui::QtZaslon zaslon;
   kelmor::ui::Program program(zaslon, zagon.Parameter, mapa);

@@ -50,8 +50,7 @@ bool MrezaModel::setData(const QModelIndex& i, const QVariant& value, int role) 
 void MrezaModel::Osvezi() {
   const StringGrid::Razlicice& s = m_grid.Spremembe();
   const int vrstice = std::max(0, m_grid.RowCount() - m_grid.FixedRows());
-  if (s.struktura != m_videno.struktura || vrstice != m_vrstice ||
-      m_grid.ColCount() != m_stolpci) {
+  if (s.struktura != m_videno.struktura || vrstice != m_vrstice || m_grid.ColCount() != m_stolpci) {
     beginResetModel();
     m_vrstice = vrstice;
     m_stolpci = m_grid.ColCount();

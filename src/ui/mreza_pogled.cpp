@@ -60,12 +60,12 @@ MrezaPogled::MrezaPogled(MrezaModel& model, Dogodek dogodek, QWidget* parent)
   connect(&model, &MrezaModel::visineSpremenjene, this, &MrezaPogled::PrikaziVisine);
   connect(&model, &MrezaModel::trenutnaSpremenjena, this, &MrezaPogled::PrikaziTrenutno);
   // Rows grow while they are painted; the view follows once painting is over.
-  connect(m_delegat, &CelicaDelegat::vrsticaZrasla, this,
-          [this] { QTimer::singleShot(0, this, &MrezaPogled::PrikaziVisine); },
-          Qt::QueuedConnection);
-  connect(fiksniDelegat, &CelicaDelegat::vrsticaZrasla, this,
-          [this] { QTimer::singleShot(0, this, &MrezaPogled::PrikaziVisine); },
-          Qt::QueuedConnection);
+  connect(
+      m_delegat, &CelicaDelegat::vrsticaZrasla, this,
+      [this] { QTimer::singleShot(0, this, &MrezaPogled::PrikaziVisine); }, Qt::QueuedConnection);
+  connect(
+      fiksniDelegat, &CelicaDelegat::vrsticaZrasla, this,
+      [this] { QTimer::singleShot(0, this, &MrezaPogled::PrikaziVisine); }, Qt::QueuedConnection);
   connect(m_delegat, &CelicaDelegat::enterVUrejevalniku, this, &MrezaPogled::Enter);
 
   PrikaziStrukturo();
@@ -90,8 +90,7 @@ int MrezaPogled::VidnihVrstic() const {
 }
 
 void MrezaPogled::ShraniUrejanje() {
-  if (QWidget* e = indexWidget(currentIndex()); e && state() == EditingState)
-    commitData(e);
+  if (QWidget* e = indexWidget(currentIndex()); e && state() == EditingState) commitData(e);
 }
 
 void MrezaPogled::ZapriUrejanje() {
@@ -132,12 +131,24 @@ QModelIndex MrezaPogled::moveCursor(CursorAction action, Qt::KeyboardModifiers m
   const int zadnja = g.RowCount() - 1;
   const bool ctrl = modifiers & Qt::ControlModifier;
   switch (action) {
-    case MoveUp: --r; break;
-    case MoveDown: ++r; break;
-    case MoveLeft: --c; break;
-    case MoveRight: ++c; break;
-    case MovePageUp: r -= VidnihVrstic(); break;
-    case MovePageDown: r += VidnihVrstic(); break;
+    case MoveUp:
+      --r;
+      break;
+    case MoveDown:
+      ++r;
+      break;
+    case MoveLeft:
+      --c;
+      break;
+    case MoveRight:
+      ++c;
+      break;
+    case MovePageUp:
+      r -= VidnihVrstic();
+      break;
+    case MovePageDown:
+      r += VidnihVrstic();
+      break;
     case MoveHome:
       c = PrviVidniStolpec();
       if (ctrl) r = prva;
@@ -191,8 +202,7 @@ void MrezaPogled::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
     return;
   }
   // Tab and Backtab: the delegate has committed the text; a refused move keeps the editor.
-  moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious,
-             Qt::NoModifier);
+  moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
 }
 
 void MrezaPogled::KlikMiske(QMouseEvent* e, bool zamrznjeni) {

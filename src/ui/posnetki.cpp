@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "data/cp1250.h"
 #include "delaj_okno.h"
 #include "mreza_pogled.h"
-#include "data/cp1250.h"
 #include "program.h"
 #include "vstop_okno.h"
 
@@ -26,7 +26,9 @@ bool Shrani(QWidget& okno, const QString& mapa, const char* ime) {
   return ok;
 }
 
-void Koncaj(int koda) { QTimer::singleShot(0, qApp, [koda] { QApplication::exit(koda); }); }
+void Koncaj(int koda) {
+  QTimer::singleShot(0, qApp, [koda] { QApplication::exit(koda); });
+}
 
 void Klikni(QWidget& okno, const char* gumb) {
   if (auto* b = okno.findChild<QPushButton*>(QString::fromLatin1(gumb))) b->click();

@@ -48,8 +48,8 @@ void QtZaslon::SporociloLevoZgoraj(const std::string& text) {
 }
 
 std::string QtZaslon::IzberiDatoteko(const std::string& filter, const std::string& mapa) {
-  const QString f = QFileDialog::getOpenFileName(Lastnik(), QString(),
-                                                 QString::fromStdString(mapa), QtFilter(filter));
+  const QString f = QFileDialog::getOpenFileName(Lastnik(), QString(), QString::fromStdString(mapa),
+                                                 QtFilter(filter));
   return f.toStdString();
 }
 

@@ -116,10 +116,14 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
   vse->addLayout(gumbi);
   vse->setSizeConstraint(QLayout::SetMinimumSize);
 
-  connect(m_vstopGumb, &QPushButton::clicked, this, [this] { Dogodek([this] { m_vstop.BitBtn1Click(); }); });
-  connect(m_zakGumb, &QPushButton::clicked, this, [this] { Dogodek([this] { m_vstop.BBZakClick(); }); });
-  connect(m_izstopGumb, &QPushButton::clicked, this, [this] { Dogodek([this] { m_vstop.BitBtn2Click(); }); });
-  connect(m_bazaGumb, &QPushButton::clicked, this, [this] { Dogodek([this] { m_vstop.SBBazaClick(); }); });
+  connect(m_vstopGumb, &QPushButton::clicked, this,
+          [this] { Dogodek([this] { m_vstop.BitBtn1Click(); }); });
+  connect(m_zakGumb, &QPushButton::clicked, this,
+          [this] { Dogodek([this] { m_vstop.BBZakClick(); }); });
+  connect(m_izstopGumb, &QPushButton::clicked, this,
+          [this] { Dogodek([this] { m_vstop.BitBtn2Click(); }); });
+  connect(m_bazaGumb, &QPushButton::clicked, this,
+          [this] { Dogodek([this] { m_vstop.SBBazaClick(); }); });
   // The cancel button: Escape leaves the program.
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(esc, &QShortcut::activated, m_izstopGumb, &QPushButton::click);

@@ -1,9 +1,10 @@
+#include "app/tvstop.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
-#include "app/tvstop.h"
 #include "data/cp1250.h"
 #include "razpis.h"
 #include "sheet/kelmor_delaj.h"
@@ -28,19 +29,28 @@ std::vector<std::vector<std::string>> Vrstice() {
   const auto& p = test::DemoPolja();
   return {
       test::Vrstica(p, {{"Sklop", "1"}, {"jar_p_zavihek", "01"}, {"ArtOpis", "SKLOP 1: IGLE"}}),
-      test::Vrstica(p, {{"Sklop", "1"}, {"Sklop_N", "01"}, {"jar_p_zavihek", "01"},
-                        {"ArtOpis", "Igla 0,8 mm"}, {"Kol_EM_za_leto", "1200"}, {"EM", "kos"}}),
-      test::Vrstica(p, {{"Sklop", "1"}, {"Sklop_N", "02"}, {"jar_p_zavihek", "01"},
-                        {"ArtOpis", "Igla 0,6 mm"}, {"Kol_EM_za_leto", "300"}, {"EM", "kos"}}),
+      test::Vrstica(p, {{"Sklop", "1"},
+                        {"Sklop_N", "01"},
+                        {"jar_p_zavihek", "01"},
+                        {"ArtOpis", "Igla 0,8 mm"},
+                        {"Kol_EM_za_leto", "1200"},
+                        {"EM", "kos"}}),
+      test::Vrstica(p, {{"Sklop", "1"},
+                        {"Sklop_N", "02"},
+                        {"jar_p_zavihek", "01"},
+                        {"ArtOpis", "Igla 0,6 mm"},
+                        {"Kol_EM_za_leto", "300"},
+                        {"EM", "kos"}}),
   };
 }
 
 // A tender folder with the sheet base POM and the drug database CBZ.
 void Napolni(Razpis& r, const std::string& dodatno = "") {
-  r.ini("<%Naziv=Bolnišnica – material 2027%><%DatumOD=04.01.2027%><%DatumDO=29.01.2027%>"
-        "<%Ident=1%><%Rekap=D%><%DOLGIOPIS=DD%><%FirmaNAZIV=Privzeta d.o.o.%>"
-        "<%FirmaID=SI1%><%BAZA=POM % POMOŽNI MATERIAL 2027%><%CBZ=CBZ%>" +
-        dodatno + "\n<%ZAVIHKI%>\nIGLE - 01\nCEVI - 05\n");
+  r.ini(
+      "<%Naziv=Bolnišnica – material 2027%><%DatumOD=04.01.2027%><%DatumDO=29.01.2027%>"
+      "<%Ident=1%><%Rekap=D%><%DOLGIOPIS=DD%><%FirmaNAZIV=Privzeta d.o.o.%>"
+      "<%FirmaID=SI1%><%BAZA=POM % POMOŽNI MATERIAL 2027%><%CBZ=CBZ%>" +
+      dodatno + "\n<%ZAVIHKI%>\nIGLE - 01\nCEVI - 05\n");
   r.baza("POM", test::DemoPolja(), Vrstice());
   r.baza("CBZ", kCbzPolja, {});
 }
@@ -78,7 +88,6 @@ struct Zagnan {
 std::string Oznaka(const Razpis& r, const std::string& baza, const std::string& key) {
   return OznakaVGlavi(r.baza(baza), key);
 }
-
 
 // ---- Start-up
 
@@ -146,7 +155,7 @@ struct NapakaZagona {
   const char* ime;
   const char* parameter;
   bool brezIni;
-  const char* ini;  // "" keeps the fixture's
+  const char* ini;      // "" keeps the fixture's
   const char* zacetek;  // the message begins with this
 };
 
@@ -169,16 +178,16 @@ TEST_P(NapakaZagonaTest, OneMessageThenTheProgramEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primeri, NapakaZagonaTest,
-    testing::Values(
-        NapakaZagona{"BaseFileMissing", "", false, "<%BAZA=NI % X%><%CBZ=CBZ%>",
-                     "Ne morem odpreti datoteke podatkov "},
-        NapakaZagona{"NoBaseDefined", "", false, "<%Naziv=X%>", "Ni definirana nobena BAZA !"},
-        NapakaZagona{"IniMissing", "", true, "", "Ne morem odpreti INI datoteke ("},
-        // The export mode waits for a bidder folder, but not without a configuration.
-        NapakaZagona{"ExportModeIniMissing", "!izvoz!", true, "",
-                     "Ne morem odpreti INI datoteke ("},
-        NapakaZagona{"ExportModeNoBaseDefined", "!izvoz!", false, "<%Naziv=X%>",
-                     "Ni definirana nobena BAZA !"}),
+    testing::Values(NapakaZagona{"BaseFileMissing", "", false, "<%BAZA=NI % X%><%CBZ=CBZ%>",
+                                 "Ne morem odpreti datoteke podatkov "},
+                    NapakaZagona{"NoBaseDefined", "", false, "<%Naziv=X%>",
+                                 "Ni definirana nobena BAZA !"},
+                    NapakaZagona{"IniMissing", "", true, "", "Ne morem odpreti INI datoteke ("},
+                    // The export mode waits for a bidder folder, but not without a configuration.
+                    NapakaZagona{"ExportModeIniMissing", "!izvoz!", true, "",
+                                 "Ne morem odpreti INI datoteke ("},
+                    NapakaZagona{"ExportModeNoBaseDefined", "!izvoz!", false, "<%Naziv=X%>",
+                                 "Ni definirana nobena BAZA !"}),
     [](const testing::TestParamInfo<NapakaZagona>& i) { return std::string(i.param.ime); });
 
 TEST(ZagonVstopa, MissingBaseMessageNamesThePath) {
@@ -187,8 +196,8 @@ TEST(ZagonVstopa, MissingBaseMessageNamesThePath) {
   r.ini("<%BAZA=NI%>");
   Zagnan z(r.pot());
   ASSERT_EQ(z.zaslon.sporocila.size(), 1u);
-  EXPECT_EQ(z.zaslon.sporocila[0], "Ne morem odpreti datoteke podatkov " + r.pot() +
-                                       "Baza/NI.baz -   2");
+  EXPECT_EQ(z.zaslon.sporocila[0],
+            "Ne morem odpreti datoteke podatkov " + r.pot() + "Baza/NI.baz -   2");
 }
 
 struct Dolgiopis {

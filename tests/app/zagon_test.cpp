@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/zagon.h"
+
+#include <gtest/gtest.h>
 
 namespace kelmor {
 namespace {
@@ -34,8 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
         ZagonPrimer{"OnlyTheFirstParameterCounts", {"a", "b"}, "", "/opt/kelmor/", "a"},
         ZagonPrimer{"EnvironmentNamesTheFolder", {}, "/env/r", "/env/r/", ""},
         ZagonPrimer{"OptionBeatsEnvironment", {"--mapa", "/t"}, "/env/r", "/t/", ""},
-        ZagonPrimer{"OtherLongOptionsAreNotTheParameter", {"--screenshot=/x", "?"}, "",
-                    "/opt/kelmor/", "?"}),
+        ZagonPrimer{"OtherLongOptionsAreNotTheParameter",
+                    {"--screenshot=/x", "?"},
+                    "",
+                    "/opt/kelmor/",
+                    "?"}),
     [](const testing::TestParamInfo<ZagonPrimer>& i) { return std::string(i.param.ime); });
 
 TEST(Zagon, MapaWithoutFolderIsAnError) {

@@ -1,8 +1,10 @@
+#include "ui/program.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QContextMenuEvent>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,7 +20,6 @@
 #include "ui/delaj_okno.h"
 #include "ui/mreza_model.h"
 #include "ui/mreza_pogled.h"
-#include "ui/program.h"
 #include "ui/vstop_okno.h"
 #include "zaslon_zapis.h"
 
@@ -40,7 +41,8 @@ struct Demo {
   explicit Demo(const std::string& parameter = "") {
     const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
     fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-    fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(demo / "Baza", r.pot() + "Baza",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     p = std::make_unique<Program>(zaslon, parameter, r.pot());
     p->Zacni();
     QTest::qWait(50);
