@@ -17,8 +17,9 @@ namespace kelmor {
 // - navigation (keys, clicks, the program) always asks SG_TEMPLATE_POM.Izberi(col, row) and then
 //   shows the grid's Col()/Row(), whether or not the move was refused (a refused move into a
 //   hidden column moves on to the next one itself);
-// - a mouse press on a data row calls SG_TEMPLATE_POMMouseDown(row) (after the left click's own
-//   Izberi); a right press then asks PMSGPopup() whether the popup menu opens;
+// - a mouse press on a data row calls SG_TEMPLATE_POMMouseDown(row) when the press is not itself
+//   a selection (a right press, a press on a fixed column), so that a refused move asks once;
+//   a right press then asks PMSGPopup() whether the popup menu opens;
 // - an editor opens only while SG_TEMPLATE_POM.Urejanje is on and writes its text with Uredi();
 // - painting asks SG_TEMPLATE_POMDrawCell(col, row) for every cell, the header row included;
 // - a window close asks FormClose() and stays open when it answers false;
@@ -106,7 +107,8 @@ class TKELMOR_DELAJ {
   // Checks and saves the current row as leaving it would (nothing to do in a closed entry);
   // false, after the check's message, when the row must stay as it is.
   bool ShraniTrenutnoVrstico();
-  // Each activation: remembers the window size, the editing switch for column 5, the row counter.
+  // Each activation: remembers the window size, switches editing for the current cell, writes
+  // the row counter.
   void FormActivate(int sirina, int visina);
 
   // Field index 1..StPolj by name (case ignored), or 0 after a beep and a message.

@@ -188,6 +188,7 @@ DelajOkno::DelajOkno(TKELMOR_DELAJ& delaj, Zaslon& zaslon, QWidget* parent)
   connect(zapriPanel, &QPushButton::clicked, this,
           [this] { Dogodek([this] { m_delaj.BitBtn6Click(); }); });
   connect(m_podrocja, &QComboBox::activated, this, [this](int i) {
+    m_pogled->ShraniUrejanje();
     Dogodek([this, i] {
       Zaposlenost z(m_zaslon);
       m_delaj.SB_ZAVIHEK.ItemIndex = i;
@@ -209,6 +210,8 @@ DelajOkno::DelajOkno(TKELMOR_DELAJ& delaj, Zaslon& zaslon, QWidget* parent)
 }
 
 void DelajOkno::Filter(void (TKELMOR_DELAJ::*handler)()) {
+  // The open editor's text belongs to the row that the handler saves before refilling.
+  m_pogled->ShraniUrejanje();
   Dogodek([this, handler] {
     Zaposlenost z(m_zaslon);
     (m_delaj.*handler)();
@@ -308,13 +311,7 @@ bool DelajOkno::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && m_vDogodku == 0)
     QTimer::singleShot(0, this, [this] {
       if (m_vDogodku == 0 && isVisible())
-        Dogodek([this] {
-          m_delaj.FormActivate(width(), height());
-          // The activation switches editing for column 5, which is right while the cursor
-          // stands in the first input column; every later activation (after each message
-          // box) would let a computed column be typed into. The switch follows the cursor.
-          m_delaj.POM_JeSklop(m_delaj.SG_TEMPLATE_POM.Col());
-        });
+        Dogodek([this] { m_delaj.FormActivate(width(), height()); });
     });
   return QWidget::event(e);
 }

@@ -210,5 +210,17 @@ TEST(POM_JeSklop, EditingOnlyInItemRowsOfAnOpenEntry) {
   }
 }
 
+// Every message box reactivates the window; that must not open a computed cell to typing.
+TEST(FormActivate, EditingFollowsTheCurrentCell) {
+  Pola p;
+  ASSERT_TRUE(p.pojdi(22, 7));
+  EXPECT_FALSE(p.grid().Urejanje);
+  p.delaj.FormActivate(1000, 700);
+  EXPECT_FALSE(p.grid().Urejanje);
+  ASSERT_TRUE(p.pojdi(12, 7));
+  p.delaj.FormActivate(1000, 700);
+  EXPECT_TRUE(p.grid().Urejanje);
+}
+
 }  // namespace
 }  // namespace kelmor
