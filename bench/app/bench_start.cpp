@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/tvstop.h"
-#include "baza_orodja.h"
+#include "sinteticna_mapa.h"
 #include "data/cp1250.h"
 #include "sheet/kelmor_delaj.h"
 
@@ -25,22 +25,6 @@ namespace {
 
 using namespace kelmor;
 
-struct Tender {
-  std::string dir;
-  Tender() {
-    dir = (std::filesystem::temp_directory_path() / "kelmor-bench-start").string() + "/";
-    std::vector<PoljeOpis> polja;
-    auto err = orodja::PreberiPolja(std::string(KELMOR_SOURCE_DIR) + "/demo/src/polja.csv", polja);
-    if (err.empty()) err = orodja::SinteticniRazpis(dir, 10000, polja);
-    if (!err.empty()) throw std::runtime_error(err);
-  }
-  ~Tender() { std::filesystem::remove_all(dir); }
-};
-
-const Tender& tender() {
-  static Tender t;
-  return t;
-}
 
 // Any message would mean the start failed; the benchmark stops on it.
 struct TihZaslon : Zaslon {
@@ -69,7 +53,7 @@ struct Zagon {
 };
 
 void BM_StartToFilledSheet(benchmark::State& state) {
-  const std::string dir = tender().dir;
+  const std::string dir = bench::SinteticnaMapa("start");
   for (auto _ : state) {
     Zagon z;
     z.vstop.FormCreate("", dir);
@@ -90,7 +74,7 @@ BENCHMARK(BM_StartToFilledSheet)->Unit(benchmark::kMillisecond);
 #ifdef KELMOR_BENCH_UI
 // The same with the Qt windows: the sheet window shown with its grid model and views set up.
 void BM_StartToFilledSheetOnScreen(benchmark::State& state) {
-  const std::string dir = tender().dir;
+  const std::string dir = bench::SinteticnaMapa("start");
   for (auto _ : state) {
     TihZaslon zaslon;
     ui::Program p(zaslon, "", dir);

@@ -9,32 +9,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include "baza_orodja.h"
+#include "sinteticna_mapa.h"
 #include "data/vstop_podatki.h"
 
 namespace {
 
-struct Tender {
-  std::string dir;
-  Tender() {
-    dir = (std::filesystem::temp_directory_path() / "kelmor-bench-data").string() + "/";
-    std::vector<kelmor::PoljeOpis> polja;
-    auto err = kelmor::orodja::PreberiPolja(std::string(KELMOR_SOURCE_DIR) + "/demo/src/polja.csv",
-                                            polja);
-    if (err.empty()) err = kelmor::orodja::SinteticniRazpis(dir, 10000, polja);
-    if (!err.empty()) throw std::runtime_error(err);
-  }
-  ~Tender() { std::filesystem::remove_all(dir); }
-  std::string base() const { return dir + "Baza/SINT.baz"; }
-};
-
-const Tender& tender() {
-  static Tender t;
-  return t;
-}
+std::string basePath() { return kelmor::bench::SinteticnaMapa("data") + "Baza/SINT.baz"; }
 
 void load(kelmor::VstopPodatki& v) {
-  v.PotExe = tender().dir;
+  v.PotExe = kelmor::bench::SinteticnaMapa("data");
   v.PotBaza = v.PotExe + "Baza/";
   v.CitajIni();
   if (!v.BazeOK) throw std::runtime_error("load failed");
@@ -44,7 +27,7 @@ void load(kelmor::VstopPodatki& v) {
 }
 
 void BM_ReadFileBytes(benchmark::State& state) {
-  const std::string path = tender().base();
+  const std::string path = basePath();
   std::vector<char> buf(std::filesystem::file_size(path));
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_RDONLY);

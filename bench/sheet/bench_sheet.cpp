@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "baza_orodja.h"
+#include "sinteticna_mapa.h"
 #include "data/cp1250.h"
 #include "sheet/kelmor_delaj.h"
 
@@ -17,22 +17,6 @@ namespace {
 
 using namespace kelmor;
 
-struct Tender {
-  std::string dir;
-  Tender() {
-    dir = (std::filesystem::temp_directory_path() / "kelmor-bench-sheet").string() + "/";
-    std::vector<PoljeOpis> polja;
-    auto err = orodja::PreberiPolja(std::string(KELMOR_SOURCE_DIR) + "/demo/src/polja.csv", polja);
-    if (err.empty()) err = orodja::SinteticniRazpis(dir, 10000, polja);
-    if (!err.empty()) throw std::runtime_error(err);
-  }
-  ~Tender() { std::filesystem::remove_all(dir); }
-};
-
-const Tender& tender() {
-  static Tender t;
-  return t;
-}
 
 class Tiho : public Zaslon {
  public:
@@ -53,7 +37,7 @@ struct List {
   Tiho zaslon;
   TKELMOR_DELAJ delaj{vstop, zaslon};
   List() {
-    vstop.PotExe = tender().dir;
+    vstop.PotExe = bench::SinteticnaMapa("sheet");
     vstop.PotBaza = vstop.PotExe + "Baza/";
     vstop.CitajIni();
     if (!vstop.BazeOK) throw std::runtime_error(cp1250::toUtf8(vstop.ZadnjaNapaka));

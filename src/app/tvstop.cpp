@@ -23,17 +23,6 @@ std::string MapaDatoteke(const std::string& pot) {
   return p == std::string::npos ? std::string("./") : pot.substr(0, p + 1);
 }
 
-// The busy cursor for one long step, also when the step fails.
-class Zaposlenost {
- public:
-  explicit Zaposlenost(Zaslon& z) : m_z(z) { m_z.Zaposlen(true); }
-  ~Zaposlenost() { m_z.Zaposlen(false); }
-  Zaposlenost(const Zaposlenost&) = delete;
-  Zaposlenost& operator=(const Zaposlenost&) = delete;
-
- private:
-  Zaslon& m_z;
-};
 
 }  // namespace
 

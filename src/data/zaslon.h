@@ -27,4 +27,16 @@ class Zaslon {
   virtual void Zaposlen(bool zaposlen) = 0;
 };
 
+// The busy cursor for the length of one long step, also when the step fails.
+class Zaposlenost {
+ public:
+  explicit Zaposlenost(Zaslon& z) : m_z(z) { m_z.Zaposlen(true); }
+  ~Zaposlenost() { m_z.Zaposlen(false); }
+  Zaposlenost(const Zaposlenost&) = delete;
+  Zaposlenost& operator=(const Zaposlenost&) = delete;
+
+ private:
+  Zaslon& m_z;
+};
+
 }  // namespace kelmor

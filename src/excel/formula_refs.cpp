@@ -17,16 +17,6 @@ bool wordChar(char c)
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i]))
-            return false;
-    return true;
-}
-
 // One end of a reference: [$]column[$]row, a bare column or a bare row.
 struct RefEnd {
     bool columnAbs = false;
@@ -272,7 +262,7 @@ std::string ShiftFormula(std::string_view formula, const SheetChange& change, st
     return transform(formula, [&](const std::optional<std::string>& sheetText, const std::string& sheetName,
                                   bool external, RefEnd a, RefEnd* b) {
         std::string prefix = sheetText.value_or("");
-        bool ours = !external && (sheetText ? sameName(sheetName, sheet) : unqualifiedIsSheet);
+        bool ours = !external && (sheetText ? SameSheetName(sheetName, sheet) : unqualifiedIsSheet);
         RefEnd bb = b ? *b : RefEnd{};
         if (ours && !shift(a, b ? &bb : nullptr, change))
             return prefix + "#REF!";
@@ -323,10 +313,20 @@ std::string RenameSheetInFormula(std::string_view formula, std::string_view oldN
     return transform(formula, [&](const std::optional<std::string>& sheetText, const std::string& sheetName,
                                   bool external, RefEnd a, RefEnd* b) {
         std::string prefix = sheetText.value_or("");
-        if (sheetText && !external && sameName(sheetName, oldName))
+        if (sheetText && !external && SameSheetName(sheetName, oldName))
             prefix = QuoteSheetName(newName) + "!";
         return prefix + writeEnd(a) + (b ? ":" + writeEnd(*b) : "");
     });
+}
+
+bool SameSheetName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    return true;
 }
 
 } // namespace kelmor::excel

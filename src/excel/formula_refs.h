@@ -33,4 +33,7 @@ std::string RenameSheetInFormula(std::string_view formula, std::string_view oldN
 // digits, "_" and ".", starts with a digit or could be read as a cell address.
 std::string QuoteSheetName(std::string_view name);
 
+// Sheet names and range titles compare as Excel compares them: ASCII letters without case.
+bool SameSheetName(std::string_view a, std::string_view b);
+
 } // namespace kelmor::excel

@@ -169,18 +169,6 @@ bool isValidSheetNameChar(char c)
     return std::string_view(":\\/?*[]").find(c) == std::string_view::npos;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
-bool sameNameNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i]))
-            return false;
-    return true;
-}
-
 // Appends a relationship to a .rels part and returns its id.
 std::string addRelationship(Package& pkg, const std::string& relsPart, const char* type, const std::string& target)
 {
@@ -450,7 +438,7 @@ void Workbook::setSheetName(std::string_view name)
     if (name.front() == '\'' || name.back() == '\'')
         throw bad("it starts or ends with an apostrophe");
     for (pugi::xml_node s = m_sheetNode.parent().first_child(); s; s = s.next_sibling())
-        if (s != m_sheetNode && xml::is(s, "sheet") && sameNameNoCase(xml::value(s, "name"), name))
+        if (s != m_sheetNode && xml::is(s, "sheet") && SameSheetName(xml::value(s, "name"), name))
             throw bad("another sheet has that name");
     std::string old = sheetName();
     std::string newName(name);
@@ -986,7 +974,7 @@ void Workbook::addProtectedRange(std::string_view title, const CellRange& range)
     if (title.empty() || title.size() > 255 || !IsValidUtf8(title))
         throw XlsxError(label() + ": \"" + std::string(title.substr(0, 60)) + "\" cannot be the title of an allowed-edit range");
     for (const auto& existing : protectedRanges())
-        if (sameNameNoCase(existing.title, title))
+        if (SameSheetName(existing.title, title))
             throw XlsxError(label() + ": an allowed-edit range is already called \"" + std::string(title) + "\"");
     pugi::xml_node ranges = m_sheet.element("protectedRanges");
     pugi::xml_node r = ranges.append_child((m_sheet.prefix() + "protectedRange").c_str());

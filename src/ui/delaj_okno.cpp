@@ -48,17 +48,6 @@ void NastaviBesedilo(QLineEdit* e, const std::string& t) {
   if (e->text() != q) e->setText(q);
 }
 
-// The busy cursor while a filter refills the grid, also when the refill fails.
-class Zaposlenost {
- public:
-  explicit Zaposlenost(Zaslon& z) : m_z(z) { m_z.Zaposlen(true); }
-  ~Zaposlenost() { m_z.Zaposlen(false); }
-  Zaposlenost(const Zaposlenost&) = delete;
-  Zaposlenost& operator=(const Zaposlenost&) = delete;
-
- private:
-  Zaslon& m_z;
-};
 
 }  // namespace
 
