@@ -3,6 +3,9 @@
 set -euo pipefail
 build="${1:-build}"
 here=$(cd "$(dirname "$0")/.." && pwd)
+# The Qt benchmark paints offscreen; its platform chatter says nothing about speed.
+export QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.qpa.*=false'
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 status=0
 while IFS= read -r b; do
   echo "== $b"
