@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/tvstop.h"
-#include "sinteticna_mapa.h"
 #include "data/cp1250.h"
 #include "sheet/kelmor_delaj.h"
+#include "sinteticna_mapa.h"
 
 #ifdef KELMOR_BENCH_UI
 #include <QApplication>
@@ -24,7 +24,6 @@
 namespace {
 
 using namespace kelmor;
-
 
 // Any message would mean the start failed; the benchmark stops on it.
 struct TihZaslon : Zaslon {

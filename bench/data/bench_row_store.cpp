@@ -1,7 +1,6 @@
 // Loading the 10,000-row synthetic tender and going through every row and field of it with the
 // row store; the yardstick is reading the file's bytes in one go.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "sinteticna_mapa.h"
 #include "data/vstop_podatki.h"
+#include "sinteticna_mapa.h"
 
 namespace {
 

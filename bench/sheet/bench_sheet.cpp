@@ -9,14 +9,13 @@
 #include <memory>
 #include <stdexcept>
 
-#include "sinteticna_mapa.h"
 #include "data/cp1250.h"
 #include "sheet/kelmor_delaj.h"
+#include "sinteticna_mapa.h"
 
 namespace {
 
 using namespace kelmor;
-
 
 class Tiho : public Zaslon {
  public:
@@ -87,7 +86,8 @@ std::pair<int, int> VelikSklop(const TKELMOR_DELAJ& d) {
       int k = r + 1;
       while (k < g.RowCount() && !cp1250::trim(g.Cell(1, k)).empty()) ++k;
       bool cene = false, praznine = false;
-      for (int j = r + 1; j < k; ++j) (cp1250::trim(g.Cell(23, j)).empty() ? praznine : cene) = true;
+      for (int j = r + 1; j < k; ++j)
+        (cp1250::trim(g.Cell(23, j)).empty() ? praznine : cene) = true;
       if (cene && praznine && k - r - 1 > najVelikost) {
         najVelikost = k - r - 1;
         najPrva = r + 1;
@@ -143,10 +143,10 @@ void BM_LoadedSheetMemory(benchmark::State& state) {
     l.reset();
     state.ResumeTiming();
   }
-  state.counters["heap_bytes"] = benchmark::Counter(heap, benchmark::Counter::kDefaults,
-                                                    benchmark::Counter::kIs1024);
-  state.counters["rss_growth_bytes"] = benchmark::Counter(rss, benchmark::Counter::kDefaults,
-                                                          benchmark::Counter::kIs1024);
+  state.counters["heap_bytes"] =
+      benchmark::Counter(heap, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  state.counters["rss_growth_bytes"] =
+      benchmark::Counter(rss, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
 }
 BENCHMARK(BM_LoadedSheetMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 

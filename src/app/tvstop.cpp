@@ -23,7 +23,6 @@ std::string MapaDatoteke(const std::string& pot) {
   return p == std::string::npos ? std::string("./") : pot.substr(0, p + 1);
 }
 
-
 }  // namespace
 
 TVSTOP::TVSTOP(Zaslon& zaslon, VstopOkna& okna, TKELMOR_DELAJ& delaj)

@@ -59,8 +59,8 @@ std::string SestaviBazo(const BazaVsebina& v, std::string& bytes) {
       const std::string val = f < row.size() ? cp1250::trim(row[f]) : std::string();
       if (val.size() > static_cast<size_t>(p.Dol))
         return "row " + std::to_string(r) + ": value of " + cp1250::toUtf8(p.Ime) +
-               " is wider than its " + std::to_string(p.Dol) + " characters: " +
-               cp1250::toUtf8(val);
+               " is wider than its " + std::to_string(p.Dol) +
+               " characters: " + cp1250::toUtf8(val);
       bytes += FixDol(val, p.Dol, TipStev(p.Tip) ? "L" : "");
     }
   }
@@ -102,8 +102,8 @@ std::string PreberiBazo(const std::string& path, BazaVsebina& v, std::string* he
     std::vector<std::string> vals;
     for (int f = 1; f <= s.StPolj; ++f) {
       const PoljeDef& p = s.Polja[static_cast<size_t>(f)];
-      vals.push_back(cp1250::trim(row.substr(static_cast<size_t>(p.Zac - 1),
-                                             static_cast<size_t>(p.Dol))));
+      vals.push_back(
+          cp1250::trim(row.substr(static_cast<size_t>(p.Zac - 1), static_cast<size_t>(p.Dol))));
     }
     v.vrstice.push_back(std::move(vals));
   }

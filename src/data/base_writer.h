@@ -15,7 +15,7 @@ struct PoljeOpis {
 };
 
 struct BazaVsebina {
-  std::vector<PoljeOpis> polja;                  // in row order; positions follow from widths
+  std::vector<PoljeOpis> polja;                   // in row order; positions follow from widths
   std::vector<std::vector<std::string>> vrstice;  // one value per field, Windows-1250
 };
 

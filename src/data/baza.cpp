@@ -15,15 +15,20 @@ namespace {
 
 int windowsKoda(int err) {
   switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+      return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+      return 4;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return 5;
-    default: return err;
+    case EISDIR:
+      return 5;
+    default:
+      return err;
   }
 }
 
@@ -101,8 +106,7 @@ void BazaDatoteka::beri(std::int64_t pos, char* dest, std::size_t count) const {
   while (done < count) {
     const ssize_t n = ::pread(m_fd, dest + done, count - done, static_cast<off_t>(pos + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0)
-      throw IoNapaka("Napaka pri branju datoteke " + m_path + ": " + std::strerror(errno));
+    if (n < 0) throw IoNapaka("Napaka pri branju datoteke " + m_path + ": " + std::strerror(errno));
     if (n == 0)
       throw IoNapaka("Datoteka " + m_path + " je prekratka: na mestu " + std::to_string(pos) +
                      " ni " + std::to_string(count) + " zlogov.");

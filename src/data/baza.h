@@ -11,10 +11,10 @@
 namespace kelmor {
 
 inline constexpr int kDolBloka = 500;
-inline constexpr int kMaxBaz = 10;       // base slots, the drug database included
-inline constexpr int kMaxPolj = 100;     // column definitions per base
-inline constexpr int kMaxVrstic = 10000; // data rows per base
-inline constexpr int kMaxDol = 10000;    // bytes per row
+inline constexpr int kMaxBaz = 10;        // base slots, the drug database included
+inline constexpr int kMaxPolj = 100;      // column definitions per base
+inline constexpr int kMaxVrstic = 10000;  // data rows per base
+inline constexpr int kMaxDol = 10000;     // bytes per row
 
 // A failure of the platform's file access; its message names the file and the operation.
 class IoNapaka : public std::runtime_error {

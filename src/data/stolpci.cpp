@@ -73,9 +73,12 @@ void VsebinaDef(BazaSlot& slot, bool id, const Sporocanje& smmoj) {
     d.XlsStolpec = v.xlsStolpec;
     d.Polje = IsciDef(slot, v.polje, v.stolpec, smmoj);
     slot.Stolpci.push_back(d);
-    if (v.stolpec < 0) ++slot.StSkrit;
-    else if (v.stolpec < kStFix) ++slot.StFix;
-    else ++slot.StStolp;
+    if (v.stolpec < 0)
+      ++slot.StSkrit;
+    else if (v.stolpec < kStFix)
+      ++slot.StFix;
+    else
+      ++slot.StStolp;
   }
 }
 

@@ -109,9 +109,12 @@ long long BeriCelo(std::string_view t) {
   for (; i < t.size(); ++i) {
     int d = -1;
     const char c = t[i];
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
     if (d < 0) break;
     if (v > (LLONG_MAX - d) / base) return neg ? LLONG_MIN : LLONG_MAX;
     v = v * base + d;

@@ -45,9 +45,7 @@ std::string stisniPresledke(const std::string& t, size_t excess) {
 
 }  // namespace
 
-bool VstopPodatki::Zakljucen() const {
-  return !cp1250::trim(Edit_Zak).empty() || IzvozNacin();
-}
+bool VstopPodatki::Zakljucen() const { return !cp1250::trim(Edit_Zak).empty() || IzvozNacin(); }
 
 std::string VstopPodatki::OdpriSeq(const std::string& path, std::vector<std::string>& lines) const {
   lines.clear();
@@ -168,8 +166,8 @@ std::string VstopPodatki::Preveri(const BazaSlot& s, std::int64_t size) const {
   if (s.DOL > kMaxDol)
     return W(kje + "vrstica je dolga " + std::to_string(s.DOL) + " zlogov, največ jih je " +
              std::to_string(kMaxDol) + ".");
-  const std::int64_t need = static_cast<std::int64_t>(s.COL + 1) * DolBloka +
-                            static_cast<std::int64_t>(s.DOL) * s.ROW;
+  const std::int64_t need =
+      static_cast<std::int64_t>(s.COL + 1) * DolBloka + static_cast<std::int64_t>(s.DOL) * s.ROW;
   if (size < need)
     return W(kje + "je krajša, kot pravi njena glava" + glava + ": potrebnih je " +
              std::to_string(need) + " zlogov, v datoteki jih je " + std::to_string(size) + ".");
@@ -191,8 +189,8 @@ bool VstopPodatki::NapolniBazo(int a) {
 
   const std::int64_t size = s.Dat->velikost();
   if (size < DolBloka)
-    return neuspeh(W("Datoteka podatkov " + pot + " je krajša od glave (" +
-                     std::to_string(size) + " od " + std::to_string(DolBloka) + " zlogov)."));
+    return neuspeh(W("Datoteka podatkov " + pot + " je krajša od glave (" + std::to_string(size) +
+                     " od " + std::to_string(DolBloka) + " zlogov)."));
 
   const std::string header = BR(s, 0, DolBloka);
   Vrstica = header;
@@ -227,8 +225,8 @@ bool VstopPodatki::NapolniBazo(int a) {
       f.Dec = 2;
     }
     if (f.Zac < 1 || f.Dol < 0 || f.Zac - 1 + f.Dol > s.DOL)
-      return neuspeh(W("Datoteka podatkov " + pot + ": polje " + cp1250::toUtf8(f.Ime) + " (začetek " +
-                       std::to_string(f.Zac) + ", dolžina " + std::to_string(f.Dol) +
+      return neuspeh(W("Datoteka podatkov " + pot + ": polje " + cp1250::toUtf8(f.Ime) +
+                       " (začetek " + std::to_string(f.Zac) + ", dolžina " + std::to_string(f.Dol) +
                        ") leži zunaj vrstice dolžine " + std::to_string(s.DOL) + "."));
   }
   return true;
@@ -282,8 +280,7 @@ int VstopPodatki::PoljeImeIndex(int a, const std::string& ime) const {
   const BazaSlot& s = Baze[static_cast<size_t>(a)];
   const std::string_view want = cp1250::trimView(ime);
   for (int f = 1; f <= s.StPolj; ++f)
-    if (cp1250::equalsNoCase(cp1250::trimView(s.Polja[static_cast<size_t>(f)].Ime), want))
-      return f;
+    if (cp1250::equalsNoCase(cp1250::trimView(s.Polja[static_cast<size_t>(f)].Ime), want)) return f;
   return 0;
 }
 
@@ -331,8 +328,8 @@ std::string VstopPodatki::PopraviPolje(int a, std::int64_t p, const std::string&
   NajdiSTRINGV1V2(Vrstica, key, e, z);
   if (e <= 0 || z <= 0 || z <= e) return {};
   const auto napaka = [&](const std::string& why) {
-    return W("Glava datoteke " + s.PolnaPot() + ": vrednosti za " +
-             cp1250::toUtf8(key) + " ni mogoče zapisati, " + why);
+    return W("Glava datoteke " + s.PolnaPot() + ": vrednosti za " + cp1250::toUtf8(key) +
+             " ni mogoče zapisati, " + why);
   };
   if (value.find("%>") != std::string::npos) return napaka("ker vsebuje znaka \"%>\".");
   std::string t = Vrstica.substr(0, static_cast<size_t>(e)) + value +

@@ -65,8 +65,8 @@ class VstopPodatki {
                               const std::string& ime);
   // Replaces the value of a header tag in place; a tag the header lacks is left alone.
   // Returns "" or a message when the header would lose a tag (nothing is written then).
-  std::string PopraviPolje(int a, std::int64_t p, const std::string& value,
-                           const std::string& key, int n = kDolBloka);
+  std::string PopraviPolje(int a, std::int64_t p, const std::string& value, const std::string& key,
+                           int n = kDolBloka);
 
   // Field index by name, compared trimmed and without regard to case; 0 when missing.
   int PoljeImeIndex(int a, const std::string& ime) const;

@@ -29,4 +29,4 @@ std::string FormatCodeFromLocal(std::string_view localCode);
 // True for the text format "@" (a cell that keeps whatever is typed as text).
 bool IsTextFormat(std::string_view formatCode);
 
-} // namespace kelmor::excel
+}  // namespace kelmor::excel

@@ -26,4 +26,4 @@ size_t Utf8Length(std::string_view text);
 // An element or attribute name without its namespace prefix: "x:row" gives "row".
 std::string_view LocalName(std::string_view qualified);
 
-} // namespace kelmor::excel
+}  // namespace kelmor::excel

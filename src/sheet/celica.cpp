@@ -147,10 +147,18 @@ bool TKELMOR_DELAJ::POM_Celica(int k, int col, const std::string& mode) {
     const std::string v = cp1250::trim(SG_TEMPLATE_POM.Cell(c, k));
     vse += v;
     switch (c) {
-      case 6: obvezno(v, "Obvezen opis ponudnika"); break;
-      case 7: obvezno(v, "Obvezna kataloška številka"); break;
-      case 8: obvezno(v, "Obvezen IDENT poleg kataloške"); break;
-      case 9: obvezno(v, "Obvezen proizvajalec"); break;
+      case 6:
+        obvezno(v, "Obvezen opis ponudnika");
+        break;
+      case 7:
+        obvezno(v, "Obvezna kataloška številka");
+        break;
+      case 8:
+        obvezno(v, "Obvezen IDENT poleg kataloške");
+        break;
+      case 9:
+        obvezno(v, "Obvezen proizvajalec");
+        break;
       case 10:
       case 12:
         if (v.empty())

@@ -99,8 +99,8 @@ namespace {
 void razdeli(const std::string& t, int sirina, int& vrstica, std::vector<KosBesedila>& kosi) {
   for (size_t i = 0; i < t.size() && !cp1250::trimView(std::string_view(t).substr(i)).empty();
        i += static_cast<size_t>(sirina))
-    kosi.push_back({cp1250::trim(std::string_view(t).substr(i, static_cast<size_t>(sirina))),
-                    vrstica++});
+    kosi.push_back(
+        {cp1250::trim(std::string_view(t).substr(i, static_cast<size_t>(sirina))), vrstica++});
 }
 
 }  // namespace
@@ -129,13 +129,20 @@ RisanjeCelice TKELMOR_DELAJ::SG_TEMPLATE_POMDrawCell(int col, int row) {
   if (col == 0 && !sub.empty() && sub != "00") t.clear();
   if (col == 1 && !sub.empty()) t = sub[0] == '0' ? sub.substr(1, 1) : sub;
 
-  if (col == g.Col() && row == g.Row()) d.Barva = BarvaCelice::POM_Select;
-  else if (row == g.Row()) d.Barva = BarvaCelice::POM_Focus;
-  else if (col == 0 || col == 1) d.Barva = BarvaCelice::Fiksna;
-  else if (sub.empty()) d.Barva = BarvaCelice::POM_NiSklop;
-  else if (col < g.FixedCols()) d.Barva = BarvaCelice::POM_Fix;
-  else if (col <= 13) d.Barva = BarvaCelice::POM_Vnos;
-  else d.Barva = BarvaCelice::POM_Avt;
+  if (col == g.Col() && row == g.Row())
+    d.Barva = BarvaCelice::POM_Select;
+  else if (row == g.Row())
+    d.Barva = BarvaCelice::POM_Focus;
+  else if (col == 0 || col == 1)
+    d.Barva = BarvaCelice::Fiksna;
+  else if (sub.empty())
+    d.Barva = BarvaCelice::POM_NiSklop;
+  else if (col < g.FixedCols())
+    d.Barva = BarvaCelice::POM_Fix;
+  else if (col <= 13)
+    d.Barva = BarvaCelice::POM_Vnos;
+  else
+    d.Barva = BarvaCelice::POM_Avt;
 
   std::string drugi;
   if (col == 2) {

@@ -173,14 +173,17 @@ void TKELMOR_DELAJ::MenjajString(std::string& t, const std::string& a, const std
     return;
   }
   size_t p = 0;
-  while ((p = t.find(a, p > a.size() ? p - a.size() : 0)) != std::string::npos) t.replace(p, a.size(), b);
+  while ((p = t.find(a, p > a.size() ? p - a.size() : 0)) != std::string::npos)
+    t.replace(p, a.size(), b);
 }
 
 void TKELMOR_DELAJ::MenjajString_VP(std::string& t, std::string a, std::string b) const {
   if (VSTOP.TestProizvajalec == "?????") {
     const auto zamenjaj = [](std::string& x) {
-      if (x == ".") x = ",";
-      else if (x == ",") x = ".";
+      if (x == ".")
+        x = ",";
+      else if (x == ",")
+        x = ".";
     };
     zamenjaj(a);
     zamenjaj(b);

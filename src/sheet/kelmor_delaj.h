@@ -57,8 +57,8 @@ class TKELMOR_DELAJ {
   std::vector<std::string> IzborList;
 
   SpustniSeznam SB_ZAVIHEK;
-  bool RadioButton1Checked = true;  // "Vsi sklopi"
-  bool RB_SV_POMChecked = false;    // "Samo sklopi z vnosom"
+  bool RadioButton1Checked = true;    // "Vsi sklopi"
+  bool RB_SV_POMChecked = false;      // "Samo sklopi z vnosom"
   bool RadioButton11Checked = false;  // "Napake pod-sklopi"
   bool RadioButton13Checked = false;  // "NI Vnosa"
   bool PanelNapolni_POMViden = false;

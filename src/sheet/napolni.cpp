@@ -53,7 +53,8 @@ std::vector<std::string> StanjaSklopov(const std::vector<ZapisSklopa>& z) {
 // IzborList matching: some entry cut to the lot key's length and trimmed equals the key.
 class IzborUjemanje {
  public:
-  explicit IzborUjemanje(const std::vector<std::string>& list) : m_vnosi(list.begin(), list.end()) {}
+  explicit IzborUjemanje(const std::vector<std::string>& list)
+      : m_vnosi(list.begin(), list.end()) {}
   bool operator()(const std::string& kljuc) {
     const auto it = m_znani.find(kljuc);
     if (it != m_znani.end()) return it->second;
@@ -123,8 +124,8 @@ bool TKELMOR_DELAJ::NapolniSG(const std::string& mode, const std::string& podroc
     ++shown;
     if (izborVnos && !cena.empty()) IzborList.push_back(sklop);
     if (izborStanje)
-      zapisi.push_back({sklop, sub, !cena.empty(),
-                        !cp1250::trimView(VSTOP.PoljeVrstice(a, fVred)).empty()});
+      zapisi.push_back(
+          {sklop, sub, !cena.empty(), !cp1250::trimView(VSTOP.PoljeVrstice(a, fVred)).empty()});
     g.SetRowHeight(shown, g.DefaultRowHeight());
     s.VrsticaMap[static_cast<size_t>(shown)] = r;
     for (int c = 0; c < stolpcev; ++c) {
@@ -222,10 +223,14 @@ void TKELMOR_DELAJ::BitBtn6Click() {
 }
 
 void TKELMOR_DELAJ::SB_ZAVIHEKChange() {
-  if (RadioButton1Checked) RadioButton1Click();
-  else if (RB_SV_POMChecked) RB_SV_POMClick();
-  else if (RadioButton11Checked) RadioButton11Click();
-  else if (RadioButton13Checked) RadioButton13Click();
+  if (RadioButton1Checked)
+    RadioButton1Click();
+  else if (RB_SV_POMChecked)
+    RB_SV_POMClick();
+  else if (RadioButton11Checked)
+    RadioButton11Click();
+  else if (RadioButton13Checked)
+    RadioButton13Click();
 }
 
 std::string TKELMOR_DELAJ::DolgiOpis(int k) {

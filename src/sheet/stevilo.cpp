@@ -15,7 +15,8 @@ I128 potenca(int n) {
   static const auto tabela = [] {
     std::array<I128, kMaxSkala + 1> t{};
     t[0] = 1;
-    for (int i = 1; i <= kMaxSkala; ++i) t[static_cast<size_t>(i)] = t[static_cast<size_t>(i - 1)] * 10;
+    for (int i = 1; i <= kMaxSkala; ++i)
+      t[static_cast<size_t>(i)] = t[static_cast<size_t>(i - 1)] * 10;
     return t;
   }();
   if (n < 0 || n > kMaxSkala) throw std::overflow_error("Stevilo: scale");
@@ -198,7 +199,8 @@ std::string Stevilo::Oblikuj(int natancnost, int decimalke, int sirina) const {
     out += ',';
     out.append(d, cela.size(), std::string::npos);
   }
-  if (static_cast<int>(out.size()) < sirina) out.insert(0, static_cast<size_t>(sirina) - out.size(), ' ');
+  if (static_cast<int>(out.size()) < sirina)
+    out.insert(0, static_cast<size_t>(sirina) - out.size(), ' ');
   return out;
 }
 

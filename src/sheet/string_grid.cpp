@@ -32,10 +32,10 @@ void StringGrid::preoblikuj(int cols, int rows) {
 }
 
 void StringGrid::omejiTrenutno() {
-  const int col = std::clamp(m_col, std::min(m_fixedCols, std::max(m_cols - 1, 0)),
-                             std::max(m_cols - 1, 0));
-  const int row = std::clamp(m_row, std::min(m_fixedRows, std::max(m_rows - 1, 0)),
-                             std::max(m_rows - 1, 0));
+  const int col =
+      std::clamp(m_col, std::min(m_fixedCols, std::max(m_cols - 1, 0)), std::max(m_cols - 1, 0));
+  const int row =
+      std::clamp(m_row, std::min(m_fixedRows, std::max(m_rows - 1, 0)), std::max(m_rows - 1, 0));
   if (col != m_col || row != m_row) ++m_spremembe.trenutna;
   m_col = col;
   m_row = row;

@@ -48,7 +48,6 @@ void NastaviBesedilo(QLineEdit* e, const std::string& t) {
   if (e->text() != q) e->setText(q);
 }
 
-
 }  // namespace
 
 DelajOkno::DelajOkno(TKELMOR_DELAJ& delaj, Zaslon& zaslon, QWidget* parent)

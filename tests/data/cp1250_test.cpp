@@ -17,7 +17,9 @@ TEST(Cp1250, SlovenianLettersMapToTheirCodePoints) {
 }
 
 TEST(Cp1250, CharactersOutsideTheCodePageBecomeTheReplacement) {
-  EXPECT_EQ(cp1250::fromUtf8("a€b☃c"), "a\x80" "b?c");
+  EXPECT_EQ(cp1250::fromUtf8("a€b☃c"),
+            "a\x80"
+            "b?c");
   EXPECT_EQ(cp1250::fromUtf8("broken \xC3"), "broken ?");
 }
 

@@ -24,8 +24,9 @@ struct Vstop : VstopPodatki {
 
 TEST(CitajIni, BasesTitlesAndAreas) {
   Razpis r;
-  r.ini("<%Naziv=Razpis%>\n<%BAZA=POM2024 % POMOŽNI MATERIAL 2024%>\n"
-        "<%BAZA=DRUGA % A % B%>\n<%CBZ=CBZ%>\n<%ZAVIHKI%>\n\nIGLE - 01\n<%BAZA=NE%>\n");
+  r.ini(
+      "<%Naziv=Razpis%>\n<%BAZA=POM2024 % POMOŽNI MATERIAL 2024%>\n"
+      "<%BAZA=DRUGA % A % B%>\n<%CBZ=CBZ%>\n<%ZAVIHKI%>\n\nIGLE - 01\n<%BAZA=NE%>\n");
   for (const char* b : {"POM2024", "DRUGA", "CBZ"}) r.baza(b, kMalaPolja, {});
   Vstop v(r);
   v.CitajIni();
@@ -45,9 +46,10 @@ TEST(CitajIni, BasesTitlesAndAreas) {
 
 TEST(CitajIni, KeysAreFoundInAnyCaseAndAcrossLines) {
   Razpis r;
-  r.ini("<%naziv=Bolnišnica%>  <%DatumOD=01.01.2027%><%DatumDO=\n  31.01.2027\n%>\n"
-        "<%Ident=1%><%Rekap=D%><%TestProizvajalec=?????%><%DOLGIOPIS=DN%>\n"
-        "<%FirmaNAZIV=Firma%><%FirmaID=123%><%CBZ=CBZ%>");
+  r.ini(
+      "<%naziv=Bolnišnica%>  <%DatumOD=01.01.2027%><%DatumDO=\n  31.01.2027\n%>\n"
+      "<%Ident=1%><%Rekap=D%><%TestProizvajalec=?????%><%DOLGIOPIS=DN%>\n"
+      "<%FirmaNAZIV=Firma%><%FirmaID=123%><%CBZ=CBZ%>");
   r.baza("CBZ", kMalaPolja, {});
   Vstop v(r);
   v.CitajIni();
@@ -76,9 +78,10 @@ TEST(CitajIni, ErrorsNameTheFile) {
       {"empty BAZA ends the list", "<%BAZA=%><%BAZA=A%>", 0, "Ni definirana nobena BAZA !"},
       {"missing base", "<%BAZA=A%><%BAZA=B%>", 1,
        "Ne morem odpreti datoteke podatkov @Baza/B.baz -   2"},
-      {"eleven bases", "<%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%>"
-                       "<%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%>", 1,
-       "Preveč baz v @Kelmor.ini: največ jih je 10 (skupaj s CBZ)."},
+      {"eleven bases",
+       "<%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%>"
+       "<%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%><%BAZA=A%>",
+       1, "Preveč baz v @Kelmor.ini: največ jih je 10 (skupaj s CBZ)."},
   };
   for (const auto& c : cases) {
     Razpis r;
@@ -110,9 +113,10 @@ TEST(CitajIni, ExportModeLoadsNothing) {
 TEST(NapolniBazo, ReadsHeaderAndFieldDefinitions) {
   Razpis r;
   r.ini("<%BAZA=A%><%BAZA=B%>");
-  r.baza("A", {{"Sklop", "varchar", 8, 0, "sklop"},
-               {"EM_v_PAK_dob", "varchar", 6, 0, "pak"},
-               {"Cena_EM_ne_DDV", "decimal", 14, 4, "cena"}},
+  r.baza("A",
+         {{"Sklop", "varchar", 8, 0, "sklop"},
+          {"EM_v_PAK_dob", "varchar", 6, 0, "pak"},
+          {"Cena_EM_ne_DDV", "decimal", 14, 4, "cena"}},
          {{"1", "", "10"}});
   r.baza("B", kMalaPolja, {});
   {

@@ -35,9 +35,10 @@ class RowStoreFile : public ::testing::Test {
  protected:
   void SetUp() override {
     r.ini("<%BAZA=A%>");
-    r.baza("A", {{"Opis", "varchar", 30, 0, ""}, {"Cena", "decimal", 8, 4, ""},
-                 {"Kol", "int", 6, 0, ""}},
-           {{"Igla", "1,5000", "10"}, {"Maska", "", ""}});
+    r.baza(
+        "A",
+        {{"Opis", "varchar", 30, 0, ""}, {"Cena", "decimal", 8, 4, ""}, {"Kol", "int", 6, 0, ""}},
+        {{"Igla", "1,5000", "10"}, {"Maska", "", ""}});
     v.PotExe = r.pot();
     v.PotBaza = r.pot() + "Baza/";
     v.CitajIni();

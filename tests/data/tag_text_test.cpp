@@ -66,8 +66,8 @@ TEST(TagText, IntegerLookupAndReading) {
   struct Case {
     const char* text;
     int value;
-  } cases[] = {{"12a", 12}, {"a", 0}, {"12,5", 12}, {"-7", -7}, {"+3", 3}, {"$1F", 31},
-               {"0x10", 16}, {"x0A", 10}, {"", 0}, {"99999999999999", 2147483647}};
+  } cases[] = {{"12a", 12}, {"a", 0},     {"12,5", 12}, {"-7", -7}, {"+3", 3},
+               {"$1F", 31}, {"0x10", 16}, {"x0A", 10},  {"", 0},    {"99999999999999", 2147483647}};
   for (const auto& c : cases) EXPECT_EQ(DelINT(c.text), c.value) << c.text;
 }
 

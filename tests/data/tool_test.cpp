@@ -24,9 +24,9 @@ const std::string kDemo = std::string(KELMOR_SOURCE_DIR) + "/demo/";
 
 TEST(BaseTool, CommittedDemoBaseIsTheToolsOutputOfItsCsv) {
   test::Razpis r;
-  ASSERT_EQ(orodja::IzdelajBazo(kDemo + "src/polja.csv", kDemo + "src/POM2027.csv",
-                                r.baza("POM2027")),
-            "");
+  ASSERT_EQ(
+      orodja::IzdelajBazo(kDemo + "src/polja.csv", kDemo + "src/POM2027.csv", r.baza("POM2027")),
+      "");
   EXPECT_EQ(beri(r.baza("POM2027")), beri(kDemo + "Baza/POM2027.baz"));
 }
 
@@ -56,7 +56,8 @@ TEST(BaseTool, BadInputIsRefusedWithItsPlace) {
        "column B is not in"},
       {"outside the code page", "ime,tip,dolzina,decimalke,opis\nA,varchar,3,0,a\n", "A\n☃\n",
        "text not representable in Windows-1250"},
-      {"bad width", "ime,tip,dolzina,decimalke,opis\nA,varchar,x,0,a\n", "A\n", "not a whole number"},
+      {"bad width", "ime,tip,dolzina,decimalke,opis\nA,varchar,x,0,a\n", "A\n",
+       "not a whole number"},
       {"hash in name", "ime,tip,dolzina,decimalke,opis\nA#B,varchar,3,0,a\n", "A#B\n",
        "breaks its tag"},
       {"unterminated quote", "ime,tip,dolzina,decimalke,opis\nA,varchar,3,0,a\n", "A\n\"x\n",

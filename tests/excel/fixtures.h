@@ -17,14 +17,14 @@ std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& parts)
 
 // A fresh temporary folder, removed when the object goes.
 class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return m_path; }
+  std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
-private:
-    std::filesystem::path m_path;
+ private:
+  std::filesystem::path m_path;
 };
 
 // Runs a command and returns its exit status and standard output.
@@ -33,4 +33,4 @@ std::pair<int, std::string> Run(const std::string& command);
 // Reads "key<TAB>value" lines.
 std::map<std::string, std::string> KeyValues(const std::string& text);
 
-} // namespace kelmor::excel::test
+}  // namespace kelmor::excel::test

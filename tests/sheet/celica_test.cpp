@@ -32,12 +32,18 @@ TEST(Vnos, AValidRowIsComputedAndStoredExactly) {
     const char* prikaz;
     int sirina;
   } primeri[] = {
-      {10, "EM_v_EM_dob", "5", 11},       {12, "Cena_EM_ne_DDV", "10,0000", 14},
-      {13, "Stopnja_DDV", "22,0", 7},     {15, "Cena_EM_z_DDV", "12,2000", 16},
-      {16, "Cena_EM_ne_DDV_pop", "10,0000", 18}, {17, "Cena_EM_z_DDV_pop", "12,2000", 18},
-      {18, "Cena_PAK_ne_DDV", "50,0000", 18},    {19, "Cena_PAK_z_DDV", "61,0000", 18},
-      {20, "Cena_PAK_ne_DDV_pop", "50,0000", 18}, {21, "Cena_PAK_z_DDV_pop", "61,0000", 18},
-      {22, "Vred_ne_DDV", "1.000,00", 18},       {23, "Vred_z_DDV", "1.220,00", 18},
+      {10, "EM_v_EM_dob", "5", 11},
+      {12, "Cena_EM_ne_DDV", "10,0000", 14},
+      {13, "Stopnja_DDV", "22,0", 7},
+      {15, "Cena_EM_z_DDV", "12,2000", 16},
+      {16, "Cena_EM_ne_DDV_pop", "10,0000", 18},
+      {17, "Cena_EM_z_DDV_pop", "12,2000", 18},
+      {18, "Cena_PAK_ne_DDV", "50,0000", 18},
+      {19, "Cena_PAK_z_DDV", "61,0000", 18},
+      {20, "Cena_PAK_ne_DDV_pop", "50,0000", 18},
+      {21, "Cena_PAK_z_DDV_pop", "61,0000", 18},
+      {22, "Vred_ne_DDV", "1.000,00", 18},
+      {23, "Vred_z_DDV", "1.220,00", 18},
       {24, "Sklop_total", "1.220,00", 18},
   };
   const auto& polja = test::DemoPolja();
@@ -110,13 +116,23 @@ TEST(Vnos, FailedChecksShowTheirMessagesAndRefuseTheMove) {
   } primeri[] = {
       {"only a trade name", {{6, "Igla Pro"}}, -1, obvezno, "", ""},
       {"VAT 5 replaces the earlier messages",
-       {{6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {12, "10"}, {13, "5"}}, -1,
-       "Napačni procent DDV", "", "Igla Pro"},
-      {"price abc, moving right: twice, for the copied column 16", {{12, "abc"}}, 13,
-       "Napačna številka\n*abc*\nNapačna številka\n*abc*", "abc", ""},
+       {{6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {12, "10"}, {13, "5"}},
+       -1,
+       "Napačni procent DDV",
+       "",
+       "Igla Pro"},
+      {"price abc, moving right: twice, for the copied column 16",
+       {{12, "abc"}},
+       13,
+       "Napačna številka\n*abc*\nNapačna številka\n*abc*",
+       "abc",
+       ""},
       {"units empty with the rest filled",
-       {{6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {12, "10"}, {13, "22"}}, -1,
-       "Obvezno navesti ponujeno št. EM v ponujenem primarnem pakiranju", "", "Igla Pro"},
+       {{6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {12, "10"}, {13, "22"}},
+       -1,
+       "Obvezno navesti ponujeno št. EM v ponujenem primarnem pakiranju",
+       "",
+       "Igla Pro"},
   };
   for (const auto& c : primeri) {
     Pola p;
@@ -156,8 +172,9 @@ TEST(Vnos, AcceptedValuesAndTheirRendering) {
     ASSERT_TRUE(p.pojdi(naprej, 3)) << c.ime;
     EXPECT_TRUE(p.sporocila().empty()) << c.ime;
     EXPECT_EQ(p.prikazano(c.col, 3), c.prikaz) << c.ime;
-    EXPECT_EQ(cp1250::trim(p.vBazi(3, c.col == 12 ? "Cena_EM_ne_DDV"
-                                                  : c.col == 13 ? "Stopnja_DDV" : "EM_v_EM_dob")),
+    EXPECT_EQ(cp1250::trim(p.vBazi(3, c.col == 12   ? "Cena_EM_ne_DDV"
+                                      : c.col == 13 ? "Stopnja_DDV"
+                                                    : "EM_v_EM_dob")),
               c.prikaz)
         << c.ime << ": the cell's field is written on leaving the cell";
   }
@@ -214,7 +231,12 @@ TEST(Vnos, AValueTooWideForItsFieldKeepsTheBidderInTheRow) {
 TEST(Vnos, AValueTooWideForItsFieldAtTheRowLeaveKeepsTheRow) {
   Pola p;
   // The units are typed last, so that only the row leave writes them.
-  Vnesi(p, {{6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {12, "0,0001"}, {13, "22"},
+  Vnesi(p, {{6, "Igla Pro"},
+            {7, "IP-08"},
+            {8, "ID-8"},
+            {9, "Medi"},
+            {12, "0,0001"},
+            {13, "22"},
             {10, "123456789012"}});
   EXPECT_FALSE(p.pojdi(6, 4));
   EXPECT_EQ(p.sporocila(),

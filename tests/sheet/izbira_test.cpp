@@ -127,7 +127,7 @@ TEST(IsciSklop, FindsTheFirstLotThatBeginsWithTheText) {
     int vrstica;
     int piski;
   } primeri[] = {
-      {"lot 1", "1", 2, 0},      {"lot 12", " 12 ", 6, 0}, {"lot 4", "4", 10, 0},
+      {"lot 1", "1", 2, 0},       {"lot 12", " 12 ", 6, 0}, {"lot 4", "4", 10, 0},
       {"no such lot", "9", 1, 0}, {"a letter", "1a", 1, 1}, {"empty", "  ", 1, 0},
   };
   for (const auto& c : primeri) {
@@ -173,7 +173,8 @@ TEST(Risanje, ColoursFollowTheFirstRuleThatApplies) {
 
 std::vector<std::string> Kosi(const RisanjeCelice& d) {
   std::vector<std::string> out;
-  for (const auto& k : d.Kosi) out.push_back(cp1250::toUtf8(k.Besedilo) + "@" + std::to_string(k.Vrstica));
+  for (const auto& k : d.Kosi)
+    out.push_back(cp1250::toUtf8(k.Besedilo) + "@" + std::to_string(k.Vrstica));
   return out;
 }
 
@@ -193,13 +194,18 @@ TEST(Risanje, TextPiecesAndLines) {
       {"lot of an item shows nothing", 0, 3, {"@0"}},
       {"lot of a header", 0, 2, {"1@0"}},
       {"area in two parts", 2, 4, {"01@0", "B2@1"}},
-      {"wrapped trade name", 6, 5, {std::string(40, 'a') + "@0", std::string(40, 'b') + "@1", "c@2"}},
+      {"wrapped trade name",
+       6,
+       5,
+       {std::string(40, 'a') + "@0", std::string(40, 'b') + "@1", "c@2"}},
   };
-  for (const auto& c : primeri) EXPECT_EQ(Kosi(p.delaj.SG_TEMPLATE_POMDrawCell(c.col, c.row)), c.kosi) << c.ime;
+  for (const auto& c : primeri)
+    EXPECT_EQ(Kosi(p.delaj.SG_TEMPLATE_POMDrawCell(c.col, c.row)), c.kosi) << c.ime;
 }
 
 TEST(Risanje, SubLotTwelveShowsTwelve) {
-  Pola p({{{"Sklop", "1"}}, {{"Sklop", "1"}, {"Sklop_N", "12"}}, {{"Sklop", "1"}, {"Sklop_N", "07"}}});
+  Pola p(
+      {{{"Sklop", "1"}}, {{"Sklop", "1"}, {"Sklop_N", "12"}}, {{"Sklop", "1"}, {"Sklop_N", "07"}}});
   EXPECT_EQ(Kosi(p.delaj.SG_TEMPLATE_POMDrawCell(1, 2)), std::vector<std::string>{"12@0"});
   EXPECT_EQ(Kosi(p.delaj.SG_TEMPLATE_POMDrawCell(1, 3)), std::vector<std::string>{"7@0"});
 }

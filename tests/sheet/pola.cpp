@@ -7,16 +7,30 @@
 namespace kelmor::test {
 
 std::vector<Vrednosti> ObicajneVrstice() {
-  const Vrednosti cena12 = {{"Sklop", "12"}, {"Sklop_N", "01"}, {"jar_p_zavihek", "02"},
-                            {"ArtOpis", "Maska kirurška"}, {"Kol_EM_za_leto", "100"},
-                            {"EM", "KOS"}, {"Opis", "Maska M"}, {"Kataloska_stevilka", "M-1"},
-                            {"Razred", "ID-1"}, {"Proizvajalec", "Medi"}, {"EM_v_EM_dob", "1"},
-                            {"Cena_EM_ne_DDV", "2,0000"}, {"Stopnja_DDV", "22,0"},
-                            {"Cena_EM_z_DDV", "2,4400"}, {"Cena_EM_ne_DDV_pop", "2,0000"},
-                            {"Cena_EM_z_DDV_pop", "2,4400"}, {"Cena_PAK_ne_DDV", "2,0000"},
-                            {"Cena_PAK_z_DDV", "2,4400"}, {"Cena_PAK_ne_DDV_pop", "2,0000"},
-                            {"Cena_PAK_z_DDV_pop", "2,4400"}, {"Vred_ne_DDV", "200,00"},
-                            {"Vred_z_DDV", "244,00"}, {"Sklop_total", "244,00"}, {"SSS", "DA"}};
+  const Vrednosti cena12 = {{"Sklop", "12"},
+                            {"Sklop_N", "01"},
+                            {"jar_p_zavihek", "02"},
+                            {"ArtOpis", "Maska kirurška"},
+                            {"Kol_EM_za_leto", "100"},
+                            {"EM", "KOS"},
+                            {"Opis", "Maska M"},
+                            {"Kataloska_stevilka", "M-1"},
+                            {"Razred", "ID-1"},
+                            {"Proizvajalec", "Medi"},
+                            {"EM_v_EM_dob", "1"},
+                            {"Cena_EM_ne_DDV", "2,0000"},
+                            {"Stopnja_DDV", "22,0"},
+                            {"Cena_EM_z_DDV", "2,4400"},
+                            {"Cena_EM_ne_DDV_pop", "2,0000"},
+                            {"Cena_EM_z_DDV_pop", "2,4400"},
+                            {"Cena_PAK_ne_DDV", "2,0000"},
+                            {"Cena_PAK_z_DDV", "2,4400"},
+                            {"Cena_PAK_ne_DDV_pop", "2,0000"},
+                            {"Cena_PAK_z_DDV_pop", "2,4400"},
+                            {"Vred_ne_DDV", "200,00"},
+                            {"Vred_z_DDV", "244,00"},
+                            {"Sklop_total", "244,00"},
+                            {"SSS", "DA"}};
   Vrednosti cena4 = cena12;
   for (auto& [k, v] : cena4) {
     if (k == "Sklop") v = "4";
@@ -26,21 +40,43 @@ std::vector<Vrednosti> ObicajneVrstice() {
   }
   return {
       {{"jar_p_zavihek", "01"}, {"ArtOpis", "PODROČJE 01 - IGLE"}},
-      {{"Sklop", "1"}, {"jar_p_zavihek", "01"}, {"ArtOpis", "SKLOP 1: IGLE"},
+      {{"Sklop", "1"},
+       {"jar_p_zavihek", "01"},
+       {"ArtOpis", "SKLOP 1: IGLE"},
        {"JAR_P_ZAHTEVA", "Zahteve sklopa 1"}},
-      {{"Sklop", "1"}, {"Sklop_N", "01"}, {"jar_p_zavihek", "01"}, {"ArtOpis", "Igla 0,8"},
-       {"JAR_P_ZAHTEVA", "Sterilno, posamično pakirano"}, {"Kol_EM_za_leto", "100"},
+      {{"Sklop", "1"},
+       {"Sklop_N", "01"},
+       {"jar_p_zavihek", "01"},
+       {"ArtOpis", "Igla 0,8"},
+       {"JAR_P_ZAHTEVA", "Sterilno, posamično pakirano"},
+       {"Kol_EM_za_leto", "100"},
        {"EM", "KOS"}},
-      {{"Sklop", "1"}, {"Sklop_N", "02"}, {"jar_p_zavihek", "01"}, {"ArtOpis", "Igla 1,2"},
-       {"Kol_EM_za_leto", "1200"}, {"EM", "KOS"}},
-      {{"Sklop", "1"}, {"Sklop_N", "03"}, {"jar_p_zavihek", "01"}, {"ArtOpis", "Igla 2,0"},
-       {"Kol_EM_za_leto", "50"}, {"EM", "KOS"}},
+      {{"Sklop", "1"},
+       {"Sklop_N", "02"},
+       {"jar_p_zavihek", "01"},
+       {"ArtOpis", "Igla 1,2"},
+       {"Kol_EM_za_leto", "1200"},
+       {"EM", "KOS"}},
+      {{"Sklop", "1"},
+       {"Sklop_N", "03"},
+       {"jar_p_zavihek", "01"},
+       {"ArtOpis", "Igla 2,0"},
+       {"Kol_EM_za_leto", "50"},
+       {"EM", "KOS"}},
       {{"Sklop", "12"}, {"jar_p_zavihek", "02"}, {"ArtOpis", "SKLOP 12: MASKE"}},
       cena12,
-      {{"Sklop", "12"}, {"Sklop_N", "02"}, {"jar_p_zavihek", "02"}, {"ArtOpis", "Maska FFP2"},
-       {"Kol_EM_za_leto", "10"}, {"EM", "KOS"}},
-      {{"Sklop", "3"}, {"Sklop_N", "00"}, {"jar_p_zavihek", "03"},
-       {"ArtOpis", "SKLOP 3: ROKAVICE"}, {"Kol_EM_za_leto", "500"}, {"EM", "PAR"}},
+      {{"Sklop", "12"},
+       {"Sklop_N", "02"},
+       {"jar_p_zavihek", "02"},
+       {"ArtOpis", "Maska FFP2"},
+       {"Kol_EM_za_leto", "10"},
+       {"EM", "KOS"}},
+      {{"Sklop", "3"},
+       {"Sklop_N", "00"},
+       {"jar_p_zavihek", "03"},
+       {"ArtOpis", "SKLOP 3: ROKAVICE"},
+       {"Kol_EM_za_leto", "500"},
+       {"EM", "PAR"}},
       {{"Sklop", "4"}, {"jar_p_zavihek", "04"}, {"ArtOpis", "SKLOP 4: CEVI"}},
       cena4,
   };
@@ -50,8 +86,9 @@ Pola::Pola(const std::vector<Vrednosti>& vrstice) : Pola(vrstice, Nastavitve{}) 
 
 Pola::Pola(const std::vector<Vrednosti>& vrstice, const Nastavitve& n) {
   std::string ini = "<%BAZA=POM % POMOŽNI MATERIAL%>\n<%Ident=" + std::string(n.ident ? "1" : "") +
-                    "%>\n<%DOLGIOPIS=" + n.dolgiOpis + "%>\n<%TestProizvajalec=" +
-                    n.testProizvajalec + "%>\n<%ZAVIHKI%>\nIGLE - 01\nMASKE - 02\nROKAVICE - 03\n"
+                    "%>\n<%DOLGIOPIS=" + n.dolgiOpis +
+                    "%>\n<%TestProizvajalec=" + n.testProizvajalec +
+                    "%>\n<%ZAVIHKI%>\nIGLE - 01\nMASKE - 02\nROKAVICE - 03\n"
                     "CEVI - 04\n";
   razpis.ini(ini);
   std::vector<std::vector<std::string>> rows;

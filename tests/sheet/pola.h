@@ -44,14 +44,12 @@ class Pola {
 
   // What the bidder does: move to a cell, type into the current cell.
   bool pojdi(int col, int row) { return grid().Izberi(col, row); }
-  bool vpisi(const std::string& utf8) {
-    return grid().Uredi(grid().Col(), grid().Row(), W(utf8));
-  }
+  bool vpisi(const std::string& utf8) { return grid().Uredi(grid().Col(), grid().Row(), W(utf8)); }
   // Moves to (col, row) and types there.
   void vnesi(int col, int row, const std::string& utf8);
 
-  std::string celica(int col, int row) const;      // UTF-8, as in the grid
-  std::string prikazano(int col, int row) const;   // UTF-8, trimmed
+  std::string celica(int col, int row) const;                  // UTF-8, as in the grid
+  std::string prikazano(int col, int row) const;               // UTF-8, trimmed
   std::string vBazi(int row, const std::string& polje) const;  // stored bytes, UTF-8
   std::string datoteka() const { return razpis.beri("Baza/POM.baz"); }
   std::vector<int> baznePrikazanih() const;  // VrsticaMap of the shown rows

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "sheet/stevilo.h"
+
+#include <gtest/gtest.h>
 
 namespace kelmor {
 namespace {
@@ -67,8 +67,8 @@ TEST(Stevilo, RoundsTiesToEven) {
   struct Primer {
     const char* vrednost;
     const char* R;
-  } primeri[] = {{"27,5", "28"}, {"26,5", "26"}, {"-2,5", "-2"}, {"2,4999", "2"},
-                 {"2,5001", "3"}, {"-3,5", "-4"}, {"0,5", "0"}, {"1,5", "2"}};
+  } primeri[] = {{"27,5", "28"},  {"26,5", "26"}, {"-2,5", "-2"}, {"2,4999", "2"},
+                 {"2,5001", "3"}, {"-3,5", "-4"}, {"0,5", "0"},   {"1,5", "2"}};
   for (const auto& p : primeri) EXPECT_EQ(S(p.vrednost).R(), S(p.R)) << p.vrednost;
   EXPECT_EQ(S("0,00005").ZaokroziNa(4), S("0"));
   EXPECT_EQ(S("0,00015").ZaokroziNa(4), S("0,0002"));

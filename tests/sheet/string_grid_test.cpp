@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "sheet/string_grid.h"
+
+#include <gtest/gtest.h>
 
 namespace kelmor {
 namespace {

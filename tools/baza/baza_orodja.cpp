@@ -83,7 +83,8 @@ std::string IzdelajBazo(const std::string& poljaCsv, const std::string& vrsticeC
     std::vector<std::string> row(v.polja.size());
     for (size_t c = 0; c < r.size(); ++c)
       if (!vCp(r[c], row[static_cast<size_t>(map[c])]))
-        return vrsticeCsv + ":" + std::to_string(i + 1) + ": text not representable in Windows-1250";
+        return vrsticeCsv + ":" + std::to_string(i + 1) +
+               ": text not representable in Windows-1250";
     v.vrstice.push_back(std::move(row));
   }
   if (auto err = ZapisiBazo(bazaPath, v); !err.empty()) return bazaPath + ": " + err;
@@ -108,8 +109,8 @@ std::string Opis(const std::string& bazaPath, std::string& out) {
   std::string header;
   if (auto err = PreberiBazo(bazaPath, v, &header); !err.empty()) return err;
   out = "File: " + bazaPath + "\nHeader:\n";
-  for (const char* key : {"DOL", "COL", "ROW", "FIRMA", "DS", "KONTAKT", "DAT_INI", "DAT_ZAK",
-                          "VERZIJA"}) {
+  for (const char* key :
+       {"DOL", "COL", "ROW", "FIRMA", "DS", "KONTAKT", "DAT_INI", "DAT_ZAK", "VERZIJA"}) {
     int v1 = 0, v2 = 0;
     const std::string val = NajdiSTRINGV1V2(header, key, v1, v2);
     out += std::string("  ") + key + " = " + (v1 ? cp1250::toUtf8(val) : "(missing)") + "\n";
@@ -165,10 +166,12 @@ std::string SinteticniRazpis(const std::string& dir, int rows,
       set(row, "Sklop", std::to_string(lot));
       set(row, "Sklop_N", sub);
       set(row, "jar_p_zavihek", area);
-      set(row, "ArtOpis", W("Pripomoček št. " + std::to_string(i) + " sklopa " +
-                            std::to_string(lot) + ", sterilno, za enkratno uporabo"));
-      set(row, "JAR_P_ZAHTEVA", W("Zahteve za postavko " + std::to_string(i) +
-                                  ": oznaka CE, navodila v slovenščini, rok uporabe 12 mesecev."));
+      set(row, "ArtOpis",
+          W("Pripomoček št. " + std::to_string(i) + " sklopa " + std::to_string(lot) +
+            ", sterilno, za enkratno uporabo"));
+      set(row, "JAR_P_ZAHTEVA",
+          W("Zahteve za postavko " + std::to_string(i) +
+            ": oznaka CE, navodila v slovenščini, rok uporabe 12 mesecev."));
       set(row, "Kol_EM_za_leto", std::to_string(100 * (1 + i % 9)));
       set(row, "EM", "kos");
       const bool priced = lot % 3 == 1 || (lot % 3 == 2 && i % 2 == 0);
@@ -199,7 +202,8 @@ std::string SinteticniRazpis(const std::string& dir, int rows,
     return err;
 
   std::ofstream ini(fs::path(dir) / "Kelmor.ini", std::ios::binary | std::ios::trunc);
-  ini << W("<%Tip=POM%>\r\n<%Naziv=Sintetični razpis " + std::to_string(rows) + " vrstic%>\r\n"
+  ini << W("<%Tip=POM%>\r\n<%Naziv=Sintetični razpis " + std::to_string(rows) +
+           " vrstic%>\r\n"
            "<%Ident=1%>\r\n<%Rekap=D%>\r\n<%DatumOD=01.02.2027%>\r\n<%DatumDO=28.02.2027%>\r\n"
            "<%DOLGIOPIS=DD%>\r\n<%BAZA=SINT % SINTETIČNI MATERIAL%>\r\n<%CBZ=CBZ%>\r\n"
            "<%ZAVIHKI%>\r\nIGLE - 01\r\nRESPIRATORNA TERAPIJA - 02\r\n"

@@ -32,7 +32,7 @@ class Ukazna : public Zaslon, public VstopOkna {
 };
 
 const char* const kProizvajalci[] = {"B. Braun Melsungen AG", "Becton Dickinson", "Mölnlycke",
-                                     "Teleflex Medical", "Sanolabor d.d.", "Hartmann"};
+                                     "Teleflex Medical",      "Sanolabor d.d.",   "Hartmann"};
 
 std::string cena(int lot, int item) {
   const int centi = 35 + (lot * 131 + item * 57) % 4800;  // 0,35 .. 48,34
@@ -87,12 +87,16 @@ int main(int argc, char** argv) {
     // Most lots whole, every fifth not at all, lots 9, 25 and 41 only in part.
     if (lot % 5 == 0 || ((lot == 9 || lot == 25 || lot == 41) && item % 2 == 0)) continue;
     const std::string area = cp1250::toUtf8(cp1250::trim(g.Cell(2, k)));
-    const bool ok = vpisi(g, 6, k, "Medi" + std::string(area == "03" ? "Safe " : "Line ") +
-                                       std::to_string(lot) + "-" + sub) &&
+    const bool ok = vpisi(g, 6, k,
+                          "Medi" + std::string(area == "03" ? "Safe " : "Line ") +
+                              std::to_string(lot) + "-" + sub) &&
                     vpisi(g, 7, k, "ML-" + std::to_string(lot * 100 + item)) &&
                     vpisi(g, 8, k, "ID" + std::to_string(20270000 + lot * 100 + item)) &&
                     vpisi(g, 9, k, kProizvajalci[(lot + item) % 6]) &&
-                    vpisi(g, 10, k, std::to_string(item % 3 == 0 ? 100 : item % 3 == 1 ? 10 : 1)) &&
+                    vpisi(g, 10, k,
+                          std::to_string(item % 3 == 0   ? 100
+                                         : item % 3 == 1 ? 10
+                                                         : 1)) &&
                     vpisi(g, 12, k, cena(lot, item)) &&
                     vpisi(g, 13, k, area == "08" ? "9,5" : "22");
     if (!ok) {

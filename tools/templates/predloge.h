@@ -1,9 +1,9 @@
 #pragma once
 
-#include "excel/workbook.h"
-
 #include <string>
 #include <vector>
+
+#include "excel/workbook.h"
 
 // The tender's four workbook templates: the import workbook, the sheet transfer and the two
 // offer printouts. Texts are UTF-8; numbers are texts with "." as decimal point.
@@ -11,12 +11,12 @@ namespace kelmor::predloge {
 
 // One column of the import workbook.
 struct UvozStolpec {
-    int xlsStolpec = 0; // workbook column, from 1
-    std::string naslov; // caption with "&" already turned into line breaks
-    bool stevilka = false; // a numeric field
-    int dec = 0; // decimals shown for a numeric column
-    double sirina = 10; // width in characters
-    bool ponudnik = false; // filled by the bidder (columns from G)
+  int xlsStolpec = 0;     // workbook column, from 1
+  std::string naslov;     // caption with "&" already turned into line breaks
+  bool stevilka = false;  // a numeric field
+  int dec = 0;            // decimals shown for a numeric column
+  double sirina = 10;     // width in characters
+  bool ponudnik = false;  // filled by the bidder (columns from G)
 };
 
 // Row 1 the captions, rows 2 onward the tender's columns A to F of every row (`vrstice` hold
@@ -29,14 +29,15 @@ excel::Workbook PrenosPredloga();
 
 // One column of an offer printout.
 struct PonudbaStolpec {
-    std::string naslov;
-    std::string format; // number format of the data row, "@" for text
-    double sirina = 10;
+  std::string naslov;
+  std::string format;  // number format of the data row, "@" for text
+  double sirina = 10;
 };
 
 // Header lines in B1, B3, B5, captions in row 7, the one data row at row 8 and a footer below
 // it (the total two rows under the data, then the signature lines) that row insertion moves.
 // `vrednost` is the value column (from 1) that takes the total.
-excel::Workbook PonudbaPredloga(const std::vector<PonudbaStolpec>& stolpci, int vrednost, const std::string& naslov);
+excel::Workbook PonudbaPredloga(const std::vector<PonudbaStolpec>& stolpci, int vrednost,
+                                const std::string& naslov);
 
-} // namespace kelmor::predloge
+}  // namespace kelmor::predloge
