@@ -5,13 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
+  qt6-base-dev
   libzip-dev libpugixml-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   python3 python3-openpyxl
   libreoffice-calc-nogui
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth poppler-utils
   fonts-dejavu-core fonts-liberation
 )
 
