@@ -31,7 +31,8 @@ QPushButton* Gumb(const char* ime, const char* napis, QWidget* parent) {
   auto* b = new QPushButton(T(napis), parent);
   b->setObjectName(QString::fromLatin1(ime));
   b->setFont(Pisave::SansKrepka(11));
-  b->setAutoDefault(false);
+  // Enter presses the focused button, as Space does.
+  b->setAutoDefault(true);
   b->setFocusPolicy(Qt::TabFocus);
   return b;
 }
@@ -282,6 +283,7 @@ void DelajOkno::closeEvent(QCloseEvent* e) {
   if (zapri) {
     m_pogled->ZapriUrejanje();
     e->accept();
+    emit zaprto();
   } else {
     e->ignore();
   }

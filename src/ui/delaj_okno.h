@@ -42,6 +42,10 @@ class DelajOkno : public QWidget {
   QFrame* Panel24() const { return m_panel24; }
   QFrame* Panel25() const { return m_panel25; }
 
+ signals:
+  // The window has closed (its current row saved).
+  void zaprto();
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   // "Zapri" is the cancel button: Escape that no control took closes the window.

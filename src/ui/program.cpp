@@ -13,6 +13,12 @@ Program::Program(Zaslon& zaslon, const std::string& parameter, const std::string
       m_mapa(mapa) {
   m_vstopOkno = std::make_unique<VstopOkno>(m_vstop, m_zaslon);
   m_delajOkno = std::make_unique<DelajOkno>(m_delaj, m_zaslon);
+  // The keyboard goes back to the entry window: a window manager need not hand it on, and
+  // without one nothing would.
+  QObject::connect(m_delajOkno.get(), &DelajOkno::zaprto, m_vstopOkno.get(), [this] {
+    m_vstopOkno->raise();
+    m_vstopOkno->activateWindow();
+  });
 }
 
 Program::~Program() = default;
@@ -23,6 +29,7 @@ void Program::Zacni() {
     m_delaj.FormCreate();
   });
   m_vstopOkno->show();
+  m_vstopOkno->activateWindow();
 }
 
 void Program::PrikaziDelaj() {

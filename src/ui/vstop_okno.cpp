@@ -40,7 +40,8 @@ QPushButton* Gumb(const char* ime, const char* napis, QWidget* parent) {
   b->setObjectName(QString::fromLatin1(ime));
   b->setFont(Pisave::SansKrepka(11));
   b->setMinimumHeight(34);
-  b->setAutoDefault(false);
+  // Enter presses the focused button, as Space does.
+  b->setAutoDefault(true);
   return b;
 }
 
@@ -101,6 +102,9 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
   Povezi(m_firma, m_vstop.Edit_NAZIV);
   Povezi(m_ds, m_vstop.Edit_DS);
   Povezi(m_kontakt, m_vstop.Edit_KONTAKT);
+  // Enter in a bidder field goes on to the next control; it never enters by itself.
+  for (QLineEdit* e : {m_firma, m_ds, m_kontakt})
+    connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 
   m_vstopGumb = Gumb("BitBtn1", "VSTOP V PODATKE KELMORA", this);
   m_zakGumb = Gumb("BBZak", "ZAKLJUČI VNOS (konec popravkov)", this);

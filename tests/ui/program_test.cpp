@@ -122,6 +122,59 @@ TEST(Program, EscapeInTheEntryWindowLeavesTheProgram) {
   EXPECT_FALSE(d.p->VstopnoOkno().isVisible());
 }
 
+struct Tipka {
+  const char* ime;
+  const char* polje;   // focused control of the entry window
+  const char* naprej;  // where Enter takes the focus ("" when the sheet opens instead)
+};
+
+class EnterVVstopu : public testing::TestWithParam<Tipka> {};
+
+// Enter never types into nowhere: a field hands on to the next control, a button presses.
+TEST_P(EnterVVstopu, MovesOnOrPresses) {
+  Demo d;
+  d.p->Vstop().Edit_NAZIV = "Medilab";
+  d.p->Vstop().Edit_DS = "SI1";
+  d.p->Vstop().Edit_KONTAKT = "Ana";
+  d.p->VstopnoOkno().Prikazi();
+  QWidget* w = d.V<QWidget>(GetParam().polje);
+  w->setFocus();
+  ASSERT_TRUE(w->hasFocus());
+  QTest::keyClick(w, Qt::Key_Return);
+  if (*GetParam().naprej) {
+    EXPECT_EQ(QApplication::focusWidget(), d.V<QWidget>(GetParam().naprej));
+    EXPECT_FALSE(d.p->DelovnoOkno().isVisible());
+  } else {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.p->DelovnoOkno().isVisible(); }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Primeri, EnterVVstopu,
+    testing::Values(Tipka{"NameToTaxNumber", "Edit_NAZIV", "Edit_DS"},
+                    Tipka{"TaxNumberToContact", "Edit_DS", "Edit_KONTAKT"},
+                    Tipka{"ContactToTheEntryButton", "Edit_KONTAKT", "BitBtn1"},
+                    Tipka{"EntryButtonOpensTheSheet", "BitBtn1", ""}),
+    [](const testing::TestParamInfo<Tipka>& i) { return std::string(i.param.ime); });
+
+TEST(Program, EnterOnAFocusedSheetButtonPressesIt) {
+  Demo d;
+  d.Vstopi();
+  auto* gumb = d.p->DelovnoOkno().findChild<QPushButton*>("SpeedButton34");
+  gumb->setFocus();
+  QTest::keyClick(gumb, Qt::Key_Return);
+  EXPECT_TRUE(d.p->DelovnoOkno().findChild<QWidget*>("PanelNapolni_POM")->isVisible());
+}
+
+// The entry window is the one the keyboard talks to once the sheet has closed.
+TEST(Program, ClosingTheSheetGivesTheKeyboardBackToTheEntryWindow) {
+  Demo d;
+  d.Vstopi();
+  QTest::mouseClick(d.p->DelovnoOkno().findChild<QPushButton*>("BitBtn7"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.p->DelovnoOkno().isVisible(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d.p->VstopnoOkno(); }));
+}
+
 TEST(Program, InstitutionChoosesABiddersBaseFile) {
   Demo d("!izvoz!");
   d.zaslon.datoteke = {d.r.baza("POM2027")};
