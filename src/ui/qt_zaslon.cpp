@@ -19,7 +19,13 @@ const QString kNaslov = QStringLiteral("KELMOR");
 
 QWidget* QtZaslon::Lastnik() {
   if (QWidget* a = QApplication::activeModalWidget()) return a;
-  return QApplication::activeWindow();
+  if (QWidget* a = QApplication::activeWindow()) return a;
+  // Before the window system has activated a window (the loading at start), the program's
+  // visible window; the message must not open somewhere else on the screen.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+      return w;
+  return nullptr;
 }
 
 void QtZaslon::Sporocilo(const std::string& text) {

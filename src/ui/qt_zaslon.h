@@ -20,7 +20,7 @@ class QtZaslon : public Zaslon {
   void Zaposlen(bool zaposlen) override;
 
  private:
-  // Message boxes belong to the window that is active when they open.
+  // Message boxes belong to the window that is active when they open, else to the visible one.
   static QWidget* Lastnik();
 
   int m_zaposlen = 0;
