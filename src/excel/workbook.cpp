@@ -907,6 +907,163 @@ void Workbook::freezeFirstRow() { m_sheet.freezeFirstRow(); }
 
 bool Workbook::firstRowFrozen() const { return m_sheet.firstRowFrozen(); }
 
+namespace {
+
+void setAttribute(pugi::xml_node node, const char* name, const std::string& value) {
+  pugi::xml_attribute a = node.attribute(name);
+  if (!a) a = node.append_attribute(name);
+  a.set_value(value.c_str());
+}
+
+// Removes an attribute, then the element itself when nothing is left in it.
+void dropAttribute(pugi::xml_node node, const char* name) {
+  if (!node) return;
+  node.remove_attribute(name);
+  if (!node.first_attribute() && !node.first_child()) node.parent().remove_child(node);
+}
+
+std::string inches(double v) {
+  std::string out;
+  xml::appendNumber(out, v);
+  return out;
+}
+
+constexpr char kPrintTitles[] = "_xlnm.Print_Titles";
+
+}  // namespace
+
+void Workbook::setPageSetup(const PageSetup& setup) {
+  auto bad = [&](const std::string& what) {
+    return XlsxError(label() + ": the page setup is refused: " + what);
+  };
+  // The paper codes of the file format run from 1 to 118.
+  if (setup.paperSize < 1 || setup.paperSize > 118)
+    throw bad("paper code " + std::to_string(setup.paperSize) + " is outside 1 to 118");
+  if (setup.fitToWidth < 0 || setup.fitToWidth > 32767 || setup.fitToHeight < 0 ||
+      setup.fitToHeight > 32767)
+    throw bad("pages to fit to must be 0 to 32767");
+  for (double m : {setup.marginLeft, setup.marginRight, setup.marginTop, setup.marginBottom,
+                   setup.marginHeader, setup.marginFooter})
+    if (!(m >= 0 && m <= 20)) throw bad("a margin of " + inches(m) + " inches is outside 0 to 20");
+
+  const bool fit = setup.fitToWidth > 0 || setup.fitToHeight > 0;
+  if (fit) {
+    pugi::xml_node pr = m_sheet.element("sheetPr");
+    pugi::xml_node fitPr = xml::child(pr, "pageSetUpPr");
+    // pageSetUpPr is the last child sheetPr may have.
+    if (!fitPr) fitPr = pr.append_child((m_sheet.prefix() + "pageSetUpPr").c_str());
+    setAttribute(fitPr, "fitToPage", "1");
+  } else if (pugi::xml_node pr = m_sheet.findElement("sheetPr")) {
+    dropAttribute(xml::child(pr, "pageSetUpPr"), "fitToPage");
+    if (!pr.first_attribute() && !pr.first_child()) m_sheet.removeElement("sheetPr");
+  }
+
+  if (setup.centerHorizontally)
+    setAttribute(m_sheet.element("printOptions"), "horizontalCentered", "1");
+  else
+    dropAttribute(m_sheet.findElement("printOptions"), "horizontalCentered");
+
+  pugi::xml_node margins = m_sheet.element("pageMargins");
+  setAttribute(margins, "left", inches(setup.marginLeft));
+  setAttribute(margins, "right", inches(setup.marginRight));
+  setAttribute(margins, "top", inches(setup.marginTop));
+  setAttribute(margins, "bottom", inches(setup.marginBottom));
+  setAttribute(margins, "header", inches(setup.marginHeader));
+  setAttribute(margins, "footer", inches(setup.marginFooter));
+
+  pugi::xml_node page = m_sheet.element("pageSetup");
+  setAttribute(page, "paperSize", std::to_string(setup.paperSize));
+  setAttribute(page, "orientation",
+               setup.orientation == Orientation::Landscape ? "landscape" : "portrait");
+  // Both are written: the file format reads a missing one as 1 page.
+  setAttribute(page, "fitToWidth", std::to_string(setup.fitToWidth));
+  setAttribute(page, "fitToHeight", std::to_string(setup.fitToHeight));
+}
+
+PageSetup Workbook::pageSetup() const {
+  PageSetup p;
+  pugi::xml_node page = m_sheet.findElement("pageSetup");
+  p.orientation = xml::value(page, "orientation") == "landscape" ? Orientation::Landscape
+                                                                 : Orientation::Portrait;
+  p.paperSize = int(xml::integer(xml::value(page, "paperSize"), 1));
+  if (xml::flag(xml::child(m_sheet.findElement("sheetPr"), "pageSetUpPr"), "fitToPage")) {
+    p.fitToWidth = int(xml::integer(xml::value(page, "fitToWidth"), 1));
+    p.fitToHeight = int(xml::integer(xml::value(page, "fitToHeight"), 1));
+  }
+  p.centerHorizontally = xml::flag(m_sheet.findElement("printOptions"), "horizontalCentered");
+  pugi::xml_node margins = m_sheet.findElement("pageMargins");
+  p.marginLeft = xml::number(xml::value(margins, "left"), p.marginLeft);
+  p.marginRight = xml::number(xml::value(margins, "right"), p.marginRight);
+  p.marginTop = xml::number(xml::value(margins, "top"), p.marginTop);
+  p.marginBottom = xml::number(xml::value(margins, "bottom"), p.marginBottom);
+  p.marginHeader = xml::number(xml::value(margins, "header"), p.marginHeader);
+  p.marginFooter = xml::number(xml::value(margins, "footer"), p.marginFooter);
+  return p;
+}
+
+int Workbook::sheetIndex() const {
+  int i = 0;
+  for (pugi::xml_node s = m_sheetNode.previous_sibling(); s; s = s.previous_sibling())
+    if (xml::is(s, "sheet")) ++i;
+  return i;
+}
+
+pugi::xml_node Workbook::printTitlesName() const {
+  const std::string index = std::to_string(sheetIndex());
+  for (pugi::xml_node d =
+           xml::child(xml::child(m_workbookXml.document_element(), "definedNames"), "definedName");
+       d; d = xml::next(d, "definedName"))
+    if (xml::value(d, "name") == kPrintTitles && xml::value(d, "localSheetId") == index) return d;
+  return {};
+}
+
+void Workbook::setPrintTitleRows(int first, int last) {
+  if (first < 1 || last < first || last > kMaxRow)
+    throw XlsxError(label() + ": rows " + std::to_string(first) + " to " + std::to_string(last) +
+                    " cannot be the print titles");
+  std::string text =
+      QuoteSheetName(sheetName()) + "!$" + std::to_string(first) + ":$" + std::to_string(last);
+  pugi::xml_node d = printTitlesName();
+  if (!d) {
+    pugi::xml_node root = m_workbookXml.document_element();
+    pugi::xml_node names = xml::child(root, "definedNames");
+    if (!names) {
+      // definedNames follows the sheets and the function groups and external references.
+      pugi::xml_node after = xml::child(root, "sheets");
+      for (const char* name : {"functionGroups", "externalReferences"})
+        if (pugi::xml_node n = xml::child(root, name)) after = n;
+      names = root.insert_child_after((xml::prefixOf(root) + "definedNames").c_str(), after);
+    }
+    d = names.append_child((xml::prefixOf(root) + "definedName").c_str());
+    d.append_attribute("name") = kPrintTitles;
+    d.append_attribute("localSheetId") = sheetIndex();
+  }
+  d.text().set(text.c_str());
+}
+
+std::optional<std::pair<int, int>> Workbook::printTitleRows() const {
+  pugi::xml_node d = printTitlesName();
+  if (!d) return std::nullopt;
+  // Title columns and title rows are two references joined by ",".
+  std::string_view text = d.text().get();
+  for (size_t start = 0; start < text.size();) {
+    size_t comma = start;
+    // A quoted sheet name may hold a comma.
+    for (bool quoted = false; comma < text.size() && (quoted || text[comma] != ','); ++comma)
+      if (text[comma] == '\'') quoted = !quoted;
+    std::string_view piece = text.substr(start, comma - start);
+    size_t bang = piece.rfind('!');
+    if (bang != std::string_view::npos) piece = piece.substr(bang + 1);
+    try {
+      CellRange r = CellRange::parse(piece);
+      if (r.entireRows()) return std::pair{r.row1, r.row2};
+    } catch (const XlsxError&) {
+    }
+    start = comma + 1;
+  }
+  return std::nullopt;
+}
+
 void Workbook::addProtectedRange(std::string_view title, const CellRange& range) {
   if (title.empty() || title.size() > 255 || !IsValidUtf8(title))
     throw XlsxError(label() + ": \"" + std::string(title.substr(0, 60)) +

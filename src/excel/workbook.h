@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cell_ref.h"
@@ -44,6 +45,24 @@ struct CellFormat {
   bool wrap = false;
   bool thinBox = false;  // a thin line on all four sides
   bool locked = true;
+};
+
+enum class Orientation { Portrait, Landscape };
+
+// How the active sheet prints. Margins are in inches.
+struct PageSetup {
+  Orientation orientation = Orientation::Portrait;
+  int paperSize = 9;    // the file's paper code: 9 is A4, 1 Letter
+  int fitToWidth = 0;   // pages across when fitting to pages; 0 with fitToHeight 0: no fitting
+  int fitToHeight = 0;  // pages down when fitting; 0: as many as the rows need
+  bool centerHorizontally = false;
+  double marginLeft = 0.7;
+  double marginRight = 0.7;
+  double marginTop = 0.75;
+  double marginBottom = 0.75;
+  double marginHeader = 0.3;
+  double marginFooter = 0.3;
+  friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
 
 struct ProtectedRange {
@@ -144,6 +163,16 @@ class Workbook {
   void freezeFirstRow();
   bool firstRowFrozen() const;
 
+  // Page setup of the active sheet; settings the struct does not name stay as they are. A sheet
+  // that names no paper reads 1 (Letter), as the file format has it.
+  void setPageSetup(const PageSetup& setup);
+  PageSetup pageSetup() const;
+  // Rows printed at the top of every page (the sheet's defined name _xlnm.Print_Titles), which
+  // follow inserted rows and a renamed sheet. Replaces any title columns.
+  void setPrintTitleRows(int first, int last);
+  // The first and last title row; nullopt when the sheet has none.
+  std::optional<std::pair<int, int>> printTitleRows() const;
+
   // Adds an allowed-edit range: cells a user may change while the sheet is protected.
   void addProtectedRange(std::string_view title, const CellRange& range);
   std::vector<ProtectedRange> protectedRanges() const;
@@ -159,6 +188,8 @@ class Workbook {
   void load(Package package, const ReadLimits& limits);
   void updateParts();
   void checkCell(int row, int column) const;
+  pugi::xml_node printTitlesName() const;
+  int sheetIndex() const;
   std::string label() const;
   const std::string& formatCodeOf(uint32_t style) const;
   template <typename Change>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -166,6 +168,80 @@ TEST(ExcelIndependentReader, LibreOfficeConvertsTheWorkbook) {
   csv << in.rdbuf();
   EXPECT_EQ(csv.str(),
             "Opis,Stopnja DDV\n\"Gaza, sterilna\",22.0\nvstavljena,\n\"Obliž \"\"mali\"\"\",9.5\n");
+}
+
+TEST(ExcelIndependentReader, OpenpyxlReadsThePageSetup) {
+  TempDir dir;
+  auto wb = Workbook::create("Ponudba");
+  wb.setValue("A7", "Sklop");
+  PageSetup p;
+  p.orientation = Orientation::Landscape;
+  p.fitToWidth = 1;
+  p.fitToHeight = 0;
+  p.centerHorizontally = true;
+  wb.setPageSetup(p);
+  wb.setPrintTitleRows(7, 7);
+  wb.insertRow(2);
+  wb.saveAs(dir / "p.xlsx");
+  check(readWithOpenpyxl(dir / "p.xlsx"), {
+                                              {"page.orientation", "landscape"},
+                                              {"page.paperSize", "9"},
+                                              {"page.fitToWidth", "1"},
+                                              {"page.fitToHeight", "0"},
+                                              {"page.fitToPage", "1"},
+                                              {"page.centered", "1"},
+                                              {"page.titleRows", "$8:$8"},
+                                          });
+}
+
+// Converts a workbook to PDF with LibreOffice and returns the PDF's path.
+std::filesystem::path toPdf(const TempDir& dir, const std::string& name) {
+  std::string profile = "file://" + (dir / "lo-profile").string();
+  auto [status, output] = test::Run(
+      "cd '" + dir.path().string() + "' && soffice --headless -env:UserInstallation=" + profile +
+      " --convert-to pdf --outdir '" + dir.path().string() + "' " + name + " 2>&1");
+  EXPECT_EQ(status, 0) << output;
+  return dir / (name.substr(0, name.rfind('.')) + ".pdf");
+}
+
+TEST(ExcelIndependentReader, LibreOfficePrintsLandscapeOnePageWideWithTheCaptionsOnEachPage) {
+  TempDir dir;
+  auto wb = Workbook::create();
+  const int columns = 16, rows = 150;
+  for (int c = 1; c <= columns; ++c) {
+    wb.setValue(1, c, "Naslov" + std::to_string(100 + c));
+    wb.setColumnWidth(c, 24);
+  }
+  for (int r = 2; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) wb.setValue(r, c, std::to_string(r * 100 + c));
+  PageSetup p;
+  p.orientation = Orientation::Landscape;
+  p.fitToWidth = 1;
+  p.fitToHeight = 0;
+  wb.setPageSetup(p);
+  wb.setPrintTitleRows(1, 1);
+  wb.saveAs(dir / "siroka.xlsx");
+  std::filesystem::path pdf = toPdf(dir, "siroka.xlsx");
+
+  auto info = test::KeyValues(test::Run("pdfinfo '" + pdf.string() + "' | sed 's/: */\t/'").second);
+  double width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(info["Page size"].c_str(), "%lf x %lf", &width, &height), 2)
+      << info["Page size"];
+  EXPECT_GT(width, height) << "landscape";
+  int pages = std::atoi(info["Pages"].c_str());
+  ASSERT_GE(pages, 2) << "the rows need more than one page";
+  std::string lastCell = std::to_string(rows * 100 + columns);
+  bool lastCellSeen = false;
+  for (int page = 1; page <= pages; ++page) {
+    std::string text = test::Run("pdftotext -f " + std::to_string(page) + " -l " +
+                                 std::to_string(page) + " '" + pdf.string() + "' -")
+                           .second;
+    EXPECT_NE(text.find("Naslov101"), std::string::npos) << "page " << page;
+    EXPECT_NE(text.find("Naslov116"), std::string::npos)
+        << "page " << page << " is not the whole width with its caption row";
+    lastCellSeen = lastCellSeen || text.find(lastCell) != std::string::npos;
+  }
+  EXPECT_TRUE(lastCellSeen) << "the last cell is printed";
 }
 
 }  // namespace

@@ -68,6 +68,14 @@ def main():
     for index, dim in ws.row_dimensions.items():
         if dim.height:
             out(f"height.{index}", dim.height)
+    ps = ws.page_setup
+    out("page.orientation", ps.orientation)
+    out("page.paperSize", ps.paperSize)
+    out("page.fitToWidth", ps.fitToWidth)
+    out("page.fitToHeight", ps.fitToHeight)
+    out("page.fitToPage", int(bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)))
+    out("page.centered", int(bool(ws.print_options.horizontalCentered)))
+    out("page.titleRows", ws.print_title_rows)
     p = ws.protection
     out("protection.sheet", int(bool(p.sheet)))
     out("protection.algorithm", p.algorithmName)

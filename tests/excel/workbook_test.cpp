@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "excel/package.h"
@@ -325,6 +326,132 @@ TEST(ExcelWorkbook, FrozenFirstRowSurvivesReopening) {
   wb.freezeFirstRow();
   EXPECT_TRUE(reopen(wb).firstRowFrozen());
   EXPECT_EQ(count(partOf(wb, "xl/worksheets/sheet1.xml"), "<pane "), 1u);
+}
+
+PageSetup landscapeOnePageWide() {
+  PageSetup p;
+  p.orientation = Orientation::Landscape;
+  p.fitToWidth = 1;
+  p.fitToHeight = 0;
+  p.centerHorizontally = true;
+  p.marginLeft = p.marginRight = 0.4;
+  return p;
+}
+
+TEST(ExcelWorkbook, PageSetupIsWrittenWhereTheFileFormatWantsIt) {
+  auto wb = Workbook::create();
+  wb.setValue("A1", "x");
+  wb.setPageSetup(landscapeOnePageWide());
+  std::string sheet = partOf(wb, "xl/worksheets/sheet1.xml");
+  const char* pieces[] = {
+      "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><dimension ",
+      "<printOptions horizontalCentered=\"1\"/><pageMargins left=\"0.4\" right=\"0.4\" "
+      "top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/><pageSetup "
+      "paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"0\"/>",
+  };
+  for (const char* piece : pieces) EXPECT_NE(sheet.find(piece), std::string::npos) << sheet;
+  EXPECT_EQ(reopen(wb).pageSetup(), landscapeOnePageWide());
+}
+
+TEST(ExcelWorkbook, PageSetupWithoutFittingLeavesNoFitMark) {
+  auto wb = Workbook::create();
+  wb.setPageSetup(landscapeOnePageWide());
+  PageSetup plain;
+  wb.setPageSetup(plain);
+  std::string sheet = partOf(wb, "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(sheet.find("sheetPr"), std::string::npos) << "an empty sheetPr is removed";
+  EXPECT_EQ(sheet.find("printOptions"), std::string::npos);
+  EXPECT_EQ(reopen(wb).pageSetup(), plain);
+}
+
+TEST(ExcelWorkbook, PageSetupKeepsWhatATemplateAlreadySays) {
+  auto parts = test::MinimalParts("");
+  parts.back().second =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+      "<sheetPr codeName=\"List1\"><tabColor rgb=\"FFFF0000\"/></sheetPr><sheetData/>"
+      "<pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" header=\"0\" "
+      "footer=\"0\"/><pageSetup paperSize=\"8\" scale=\"80\" horizontalDpi=\"600\"/>"
+      "<headerFooter><oddFooter>&amp;P</oddFooter></headerFooter></worksheet>";
+  auto wb = Workbook::openBytes(test::ZipOf(parts), "template.xlsx");
+  EXPECT_EQ(wb.pageSetup().paperSize, 8);
+  EXPECT_EQ(wb.pageSetup().marginLeft, 1);
+  wb.setPageSetup(landscapeOnePageWide());
+  std::string sheet = partOf(wb, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<sheetPr codeName=\"List1\"><tabColor rgb=\"FFFF0000\"/>"
+                       "<pageSetUpPr fitToPage=\"1\"/></sheetPr>"),
+            std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("scale=\"80\" horizontalDpi=\"600\""), std::string::npos) << sheet;
+  EXPECT_LT(sheet.find("<pageSetup "), sheet.find("<headerFooter>"));
+  EXPECT_EQ(reopen(wb).pageSetup(), landscapeOnePageWide());
+}
+
+TEST(ExcelWorkbook, PageSetupOutsideTheFormatIsRefused) {
+  struct Case {
+    const char* name;
+    void (*change)(PageSetup&);
+  } cases[] = {
+      {"no paper code", [](PageSetup& p) { p.paperSize = 0; }},
+      {"unknown paper code", [](PageSetup& p) { p.paperSize = 119; }},
+      {"negative pages", [](PageSetup& p) { p.fitToWidth = -1; }},
+      {"too many pages", [](PageSetup& p) { p.fitToHeight = 32768; }},
+      {"negative margin", [](PageSetup& p) { p.marginTop = -0.1; }},
+      {"undefined margin", [](PageSetup& p) { p.marginFooter = std::nan(""); }},
+  };
+  for (const auto& c : cases) {
+    auto wb = Workbook::create();
+    PageSetup p;
+    c.change(p);
+    EXPECT_THROW(wb.setPageSetup(p), XlsxError) << c.name;
+    EXPECT_EQ(partOf(wb, "xl/worksheets/sheet1.xml").find("<pageSetup"), std::string::npos)
+        << c.name << ": a refused setup changes nothing";
+  }
+}
+
+TEST(ExcelWorkbook, PrintTitlesFollowInsertedRowsAndTheSheetsName) {
+  auto wb = Workbook::create("Ponudba");
+  EXPECT_EQ(wb.printTitleRows(), std::nullopt);
+  wb.setPrintTitleRows(7, 7);
+  wb.setPrintTitleRows(7, 7);
+  std::string book = partOf(wb, "xl/workbook.xml");
+  EXPECT_NE(book.find("</sheets><definedNames><definedName name=\"_xlnm.Print_Titles\" "
+                      "localSheetId=\"0\">Ponudba!$7:$7</definedName></definedNames>"),
+            std::string::npos)
+      << book;
+  wb.insertRow(9);
+  EXPECT_EQ(wb.printTitleRows(), (std::pair{7, 7})) << "rows inserted below do not move it";
+  wb.insertRow(3);
+  wb.deleteColumn(2);
+  wb.setSheetName("Moja ponudba");
+  auto back = reopen(wb);
+  EXPECT_EQ(back.printTitleRows(), (std::pair{8, 8}));
+  EXPECT_NE(partOf(wb, "xl/workbook.xml").find(">'Moja ponudba'!$8:$8<"), std::string::npos);
+  EXPECT_THROW(wb.setPrintTitleRows(3, 2), XlsxError);
+  EXPECT_THROW(wb.setPrintTitleRows(0, 1), XlsxError);
+}
+
+TEST(ExcelWorkbook, PrintTitlesOfATemplateAreReadWithTheirColumns) {
+  auto parts = test::MinimalParts("");
+  parts[2].second =
+      "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+      "<bookViews><workbookView activeTab=\"1\"/></bookViews>"
+      "<sheets><sheet name=\"Druga\" sheetId=\"2\" r:id=\"rId2\"/>"
+      "<sheet name=\"A,B\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+      "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">"
+      "Druga!$1:$1</definedName><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"1\">"
+      "'A,B'!$A:$B,'A,B'!$2:$3</definedName></definedNames></workbook>";
+  parts[3].second =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+      "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+      "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+  auto wb = Workbook::openBytes(test::ZipOf(parts), "titles.xlsx");
+  EXPECT_EQ(wb.sheetName(), "A,B");
+  EXPECT_EQ(wb.printTitleRows(), (std::pair{2, 3})) << "the active sheet's own name counts";
 }
 
 TEST(ExcelWorkbook, WritesOutsideTheSheetOrOfBadTextAreRefused) {
