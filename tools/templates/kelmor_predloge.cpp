@@ -128,15 +128,18 @@ int main(int argc, char** argv) {
       const char* ime;
       const char* format;
       double sirina;
+      int stolpec = 0;
     };
     auto stolpciPonudbe = [&](std::initializer_list<Polje> polja) {
       std::vector<predloge::PonudbaStolpec> out{{"Sklop", "@", 8}, {"P.S.", "@", 6}};
       for (const auto& p : polja) {
         const StolpecDef* d = stolpecPolja(s, p.ime);
-        out.push_back({d ? napis(d->Naslov, true) : p.ime, p.format, p.sirina});
+        out.push_back({d ? napis(d->Naslov, true) : p.ime, p.format, p.sirina, p.stolpec});
       }
       return out;
     };
+    // Both printouts write Razred into column O, which goes when Ident is off.
+    constexpr int kRazred = 15;
     std::string naslov = cp1250::toUtf8(s.Naslov);
     auto razclenjena = stolpciPonudbe({{"ArtOpis", "@", 50},
                                        {"EM", "@", 8},
@@ -150,12 +153,13 @@ int main(int argc, char** argv) {
                                        {"Cena_EM_z_DDV", "#,##0.0000", 14},
                                        {"Vred_ne_DDV", "#,##0.00", 16},
                                        {"Vred_z_DDV", "#,##0.00", 16},
-                                       {"Razred", "@", 14}});
+                                       {"Razred", "@", 14, kRazred}});
     predloge::PonudbaPredloga(razclenjena, 14, naslov).saveAs(izhod / "abcdef.xlsx");
     auto rekapitulacija = stolpciPonudbe({{"ArtOpis", "@", 60},
                                           {"EM", "@", 8},
                                           {"Kol_EM_za_leto", "#,##0", 12},
-                                          {"Vred_z_DDV", "#,##0.00", 18}});
+                                          {"Vred_z_DDV", "#,##0.00", 18},
+                                          {"Razred", "@", 14, kRazred}});
     predloge::PonudbaPredloga(rekapitulacija, 6, naslov).saveAs(izhod / "abcdef_rek.xlsx");
   } catch (const excel::XlsxError& e) {
     std::cerr << "kelmor-predloge: " << e.what() << "\n";

@@ -11,10 +11,28 @@ using excel::Workbook;
 
 namespace {
 
-std::string formatZaDec(int dec) {
-  std::string f = "#,##0";
+// The import drops the thousands dots of the shown text from column 11 on only, so a bidder's
+// number left of it must show without them.
+constexpr int kPrvaBrezPik = 11;
+
+std::string formatZaDec(int dec, bool grupe) {
+  std::string f = grupe ? "#,##0" : "0";
   if (dec > 0) f += "." + std::string(size_t(dec), '0');
   return f;
+}
+
+// Printed on A4 across, one page wide and as many down as the rows need, captions on each.
+void Tiskanje(Workbook& wb, int vrsticaNapisov) {
+  excel::PageSetup p;
+  p.orientation = excel::Orientation::Landscape;
+  p.paperSize = 9;
+  p.fitToWidth = 1;
+  p.fitToHeight = 0;
+  p.centerHorizontally = true;
+  p.marginLeft = p.marginRight = 0.4;
+  p.marginTop = p.marginBottom = 0.6;
+  wb.setPageSetup(p);
+  wb.setPrintTitleRows(vrsticaNapisov, vrsticaNapisov);
 }
 
 }  // namespace
@@ -29,7 +47,8 @@ Workbook UvoznaPredloga(const std::vector<UvozStolpec>& stolpci,
   // Column formats first, so that every cell written afterwards takes them.
   for (const auto& s : stolpci) {
     CellRange stolpec = CellRange::column(s.xlsStolpec);
-    wb.setNumberFormat(stolpec, s.stevilka ? formatZaDec(s.dec) : "@");
+    const bool grupe = !s.ponudnik || s.xlsStolpec >= kPrvaBrezPik;
+    wb.setNumberFormat(stolpec, s.stevilka ? formatZaDec(s.dec, grupe) : "@");
     wb.setHorizontalAlignment(stolpec, s.stevilka ? HAlign::Right : HAlign::Left);
     wb.setVerticalAlignment(stolpec, VAlign::Top);
     wb.setColumnWidth(s.xlsStolpec, std::min(s.sirina, 50.0));
@@ -50,41 +69,50 @@ Workbook UvoznaPredloga(const std::vector<UvozStolpec>& stolpci,
   if (zadnjaVrstica >= 2) wb.setThinBorders(CellRange{2, 1, zadnjaVrstica, zadnji});
   wb.freezeFirstRow();
   wb.autoFitRows();
+  Tiskanje(wb, 1);
   return wb;
 }
 
 Workbook PrenosPredloga() {
   Workbook wb = Workbook::create("Prenos");
   wb.setVerticalAlignment(CellRange::all(), VAlign::Top);
+  Tiskanje(wb, 1);
   return wb;
 }
 
 Workbook PonudbaPredloga(const std::vector<PonudbaStolpec>& stolpci, int vrednost,
                          const std::string& naslov) {
   Workbook wb = Workbook::create("Ponudba");
-  const int n = int(stolpci.size());
+  int n = 0;
   wb.setValue("B1", "Ponudnik: ");
   wb.setValue("B3", "Kontakt: ");
   wb.setValue("B5", "Kelmor: " + naslov);
   wb.setBold(CellRange::parse("B1:B5"));
   wb.setFontSize(CellRange::parse("B1:B5"), 12);
 
-  for (int c = 1; c <= n; ++c) {
-    const auto& s = stolpci[size_t(c - 1)];
+  std::vector<int> zasedeni;
+  for (const auto& s : stolpci) {
+    const int c = s.stolpec > 0 ? s.stolpec : n + 1;
+    // Columns the printout leaves empty stay narrow, so the ones after them print close by.
+    for (int prazen = n + 1; prazen < c; ++prazen) wb.setColumnWidth(prazen, 1.5);
+    n = std::max(n, c);
+    zasedeni.push_back(c);
     wb.setText(7, c, s.naslov);
     wb.setColumnWidth(c, s.sirina);
     wb.setNumberFormat(CellRange::cell(8, c), s.format);
     wb.setHorizontalAlignment(CellRange::cell(8, c),
                               s.format == "@" ? HAlign::Left : HAlign::Right);
   }
-  CellRange glava{7, 1, 7, n};
-  wb.setBold(glava);
-  wb.setFillColorIndex(glava, 36);
-  wb.setWrapText(glava);
-  wb.setHorizontalAlignment(glava, HAlign::Center);
-  wb.setVerticalAlignment(glava, VAlign::Top);
-  wb.setThinBorders(CellRange{7, 1, 8, n});
-  wb.setWrapText(CellRange{8, 1, 8, n});
+  for (int c : zasedeni) {
+    CellRange glava = CellRange::cell(7, c);
+    wb.setBold(glava);
+    wb.setFillColorIndex(glava, 36);
+    wb.setWrapText(glava);
+    wb.setHorizontalAlignment(glava, HAlign::Center);
+    wb.setVerticalAlignment(glava, VAlign::Top);
+    wb.setThinBorders(CellRange{7, c, 8, c});
+    wb.setWrapText(CellRange::cell(8, c));
+  }
 
   // The total goes two rows below the last data row, into the value column.
   wb.setValue(10, vrednost - 1, "SKUPAJ z DDV:");
@@ -93,10 +121,12 @@ Workbook PonudbaPredloga(const std::vector<PonudbaStolpec>& stolpci, int vrednos
   wb.setHorizontalAlignment(CellRange::cell(10, vrednost - 1), HAlign::Right);
   wb.setNumberFormat(CellRange::cell(10, vrednost), "#,##0.00");
   wb.setValue("B13", "Kraj in datum:");
-  wb.setValue(13, std::max(3, n - 3), "Žig in podpis odgovorne osebe:");
+  const int podpis = std::max(3, vrednost - 2);
+  wb.setValue(13, podpis, "Žig in podpis odgovorne osebe:");
   wb.setValue("B15", "_______________________");
-  wb.setValue(15, std::max(3, n - 3), "______________________________");
+  wb.setValue(15, podpis, "______________________________");
   wb.autoFitRows();
+  Tiskanje(wb, 7);
   return wb;
 }
 

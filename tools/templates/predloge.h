@@ -32,11 +32,13 @@ struct PonudbaStolpec {
   std::string naslov;
   std::string format;  // number format of the data row, "@" for text
   double sirina = 10;
+  int stolpec = 0;  // workbook column, from 1; 0: the one after the previous column
 };
 
 // Header lines in B1, B3, B5, captions in row 7, the one data row at row 8 and a footer below
 // it (the total two rows under the data, then the signature lines) that row insertion moves.
-// `vrednost` is the value column (from 1) that takes the total.
+// `vrednost` is the value column (from 1) that takes the total. All four print landscape, one
+// page wide, with their caption row on every page.
 excel::Workbook PonudbaPredloga(const std::vector<PonudbaStolpec>& stolpci, int vrednost,
                                 const std::string& naslov);
 
