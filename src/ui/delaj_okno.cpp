@@ -1,5 +1,6 @@
 #include "delaj_okno.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -260,8 +261,22 @@ void DelajOkno::Prikazi() {
   m_rbVnos->setChecked(d.RB_SV_POMChecked);
   m_rbNapake->setChecked(d.RadioButton11Checked);
   m_rbNiVnosa->setChecked(d.RadioButton13Checked);
-  if (d.PanelNapolni_POMViden && !m_panelNapolni->isVisible()) PostaviPanelNapolni();
+  const bool panelSeOdpre = d.PanelNapolni_POMViden && !m_panelNapolni->isVisible();
+  const bool panelSeZapre = !d.PanelNapolni_POMViden && m_panelNapolni->isVisible();
+  if (panelSeOdpre) PostaviPanelNapolni();
   m_panelNapolni->setVisible(d.PanelNapolni_POMViden);
+  // The keyboard reaches the filters only from inside the panel: the grid keeps Tab for itself.
+  if (panelSeOdpre)
+    for (QRadioButton* r : {m_rbVsi, m_rbVnos, m_rbNapake, m_rbNiVnosa})
+      if (r->isChecked()) r->setFocus(Qt::OtherFocusReason);
+  // An arrow key that chose a filter moves the focus to its button after the handler has run;
+  // the focus must not stay inside the hidden panel.
+  if (panelSeZapre)
+    QTimer::singleShot(0, this, [this] {
+      QWidget* f = QApplication::focusWidget();
+      if (f && m_panelNapolni->isAncestorOf(f) && !m_panelNapolni->isVisible())
+        m_pogled->setFocus(Qt::OtherFocusReason);
+    });
 
   m_cbdo->setVisible(d.CBDO.Viden);
   m_cbdo->setChecked(d.CBDO.Checked);

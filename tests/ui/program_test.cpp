@@ -166,6 +166,23 @@ TEST(Program, EnterOnAFocusedSheetButtonPressesIt) {
   EXPECT_TRUE(d.p->DelovnoOkno().findChild<QWidget*>("PanelNapolni_POM")->isVisible());
 }
 
+// Without a mouse: the panel opens on its checked button, an arrow applies the next filter.
+TEST(Program, TheFilterPanelWorksFromTheKeyboard) {
+  Demo d;
+  d.Vstopi();
+  DelajOkno& o = d.p->DelovnoOkno();
+  auto* gumb = o.findChild<QPushButton*>("SpeedButton34");
+  gumb->setFocus();
+  QTest::keyClick(gumb, Qt::Key_Return);
+  auto* vsi = o.findChild<QRadioButton*>("RadioButton1");
+  ASSERT_EQ(QApplication::focusWidget(), vsi);
+  QTest::keyClick(vsi, Qt::Key_Down);
+  EXPECT_TRUE(o.findChild<QRadioButton*>("RB_SV_POM")->isChecked());
+  EXPECT_TRUE(d.p->Delaj().RB_SV_POMChecked);
+  EXPECT_FALSE(o.findChild<QWidget*>("PanelNapolni_POM")->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.Mreza().hasFocus(); }));
+}
+
 // The entry window is the one the keyboard talks to once the sheet has closed.
 TEST(Program, ClosingTheSheetGivesTheKeyboardBackToTheEntryWindow) {
   Demo d;
