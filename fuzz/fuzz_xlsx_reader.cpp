@@ -90,11 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wb.columnWidth(1);
     wb.protectedRanges();
     wb.isProtected();
+    wb.printTitleRows();
+    wb.setPrintTitleRows(1, 1);
     wb.insertRow(2);
     wb.deleteColumn(1);
     wb.setValue(1, 1, "12.5");
     wb.autoFitColumns();
     wb.autoFitRows();
+    try {
+      wb.setPageSetup(wb.pageSetup());  // refused when the file's own values are out of range
+    } catch (const XlsxError&) {
+    }
     Workbook::openBytes(wb.toBytes(), "again.xlsx", limits);
   } catch (const XlsxError&) {
   }
