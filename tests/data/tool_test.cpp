@@ -42,6 +42,17 @@ TEST(BaseTool, RoundTripThroughCsvGivesTheSameBase) {
   EXPECT_EQ(beri(rows), beri(kDemo + "src/POM2027.csv"));
 }
 
+// The import workbook ends its data at the first row without a lot number.
+TEST(BaseTool, EveryDemoRowCarriesALotNumber) {
+  BazaVsebina v;
+  ASSERT_EQ(PreberiBazo(kDemo + "Baza/POM2027.baz", v), "");
+  size_t sklop = 0;
+  while (sklop < v.polja.size() && v.polja[sklop].Ime != "Sklop") ++sklop;
+  ASSERT_LT(sklop, v.polja.size());
+  for (size_t r = 0; r < v.vrstice.size(); ++r)
+    EXPECT_FALSE(v.vrstice[r][sklop].empty()) << "row " << r + 1;
+}
+
 TEST(BaseTool, BadInputIsRefusedWithItsPlace) {
   test::Razpis r;
   struct Case {

@@ -106,9 +106,13 @@ def main(out_dir):
         row.update(kw)
         rows.append(row)
 
+    # Every row carries a lot number: the import workbook ends its data at the first row without
+    # one, and the protection of the workbook scans rows the same way. An area heading carries
+    # the number of the area's first lot; a lot's note follows its items, so that it closes the
+    # lot instead of counting as an unpriced row of it.
     lot = 0
     for code, area, kinds in AREAS:
-        add(jar_p_zavihek=code, ArtOpis=f"PODROČJE {code} - {area}")
+        add(Sklop=str(lot + 1), jar_p_zavihek=code, ArtOpis=f"PODROČJE {code} - {area}")
         for k in range(8):
             lot += 1
             kind = kinds[k % len(kinds)]
@@ -124,10 +128,6 @@ def main(out_dir):
             add(Sklop=str(lot), jar_p_zavihek=code, jar_gen_ime=gen,
                 ArtOpis=f"SKLOP {lot}: {kind.upper()}",
                 JAR_P_ZAHTEVA=requirement(rng, 2))
-            if lot % 3 == 0:
-                add(jar_p_zavihek=code,
-                    ArtOpis="Opomba: ponudnik mora ponuditi vse postavke sklopa; delna ponudba "
-                            "sklopa ni dopustna. Vzorci na zahtevo naročnika.")
             items = rng.randint(3, 9)
             for i in range(1, items + 1):
                 size = rng.choice(SIZES)
@@ -137,6 +137,11 @@ def main(out_dir):
                     Kol_EM_za_leto=str(rng.choice([50, 100, 250, 400, 1000, 1200, 3000, 15000,
                                                    48000])),
                     EM=rng.choice(UNITS))
+            if lot % 3 == 0:
+                add(Sklop=str(lot), jar_p_zavihek=code,
+                    ArtOpis=f"Opomba k sklopu {lot}: ponudnik mora ponuditi vse postavke "
+                            "sklopa; delna ponudba sklopa ni dopustna. Vzorci na zahtevo "
+                            "naročnika.")
 
     with open(out / "POM2027.csv", "w", newline="", encoding="utf-8") as f:
         w = csv.writer(f)
