@@ -26,6 +26,19 @@ Parts withoutPart(Parts parts, const std::string& name) {
   return parts;
 }
 
+// The workbook's relationships: its sheet and one more part of the given type.
+std::string relsWith(const std::string& type, const std::string& target) {
+  const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" +
+         ns +
+         "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" +
+         ns + type + "\" Target=\"" + target +
+         "\"/>"
+         "</Relationships>";
+}
+
 const std::string kSheet =
     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
 
@@ -70,16 +83,7 @@ TEST(ExcelBadWorkbook, EachDefectGetsAClearMessage) {
       {"broken styles",
        [&] {
          Parts p = withPart(good, "xl/styles.xml", "<styleSheet><fonts>");
-         p = withPart(p, "xl/_rels/workbook.xml.rels",
-                      "<Relationships "
-                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                      "<Relationship Id=\"rId1\" "
-                      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                      "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                      "<Relationship Id=\"rId2\" "
-                      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                      "styles\" Target=\"styles.xml\"/>"
-                      "</Relationships>");
+         p = withPart(p, "xl/_rels/workbook.xml.rels", relsWith("styles", "styles.xml"));
          return ZipOf(p);
        },
        "part styles is not well-formed XML"},
@@ -126,15 +130,7 @@ TEST(ExcelBadWorkbook, EachDefectGetsAClearMessage) {
        [&] {
          Parts p = withPart(good, "xl/sharedStrings.xml", manyStrings(1'000'001));
          p = withPart(p, "xl/_rels/workbook.xml.rels",
-                      "<Relationships "
-                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                      "<Relationship Id=\"rId1\" "
-                      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                      "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                      "<Relationship Id=\"rId2\" "
-                      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                      "sharedStrings\" Target=\"sharedStrings.xml\"/>"
-                      "</Relationships>");
+                      relsWith("sharedStrings", "sharedStrings.xml"));
          return ZipOf(p);
        },
        "the shared string table has more than 1000000 entries"},
