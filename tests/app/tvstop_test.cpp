@@ -89,6 +89,15 @@ std::string Oznaka(const Razpis& r, const std::string& baza, const std::string& 
   return OznakaVGlavi(r.baza(baza), key);
 }
 
+// DAT_ZAK and VERZIJA as every base header carries them.
+void PreveriZakljucek(const Razpis& r, const std::string& zak, const std::string& ver) {
+  for (const char* b : {"POM", "CBZ"}) {
+    SCOPED_TRACE(b);
+    EXPECT_EQ(Oznaka(r, b, "DAT_ZAK"), zak);
+    EXPECT_EQ(Oznaka(r, b, "VERZIJA"), ver);
+  }
+}
+
 // ---- Start-up
 
 TEST(ZagonVstopa, LoadsTheTenderAndPreparesTheSheetBeforeAnyClick) {
@@ -350,11 +359,7 @@ TEST(BBZakClick, ClosingAFreshOfferGivesVersionOneInEveryHeader) {
   EXPECT_EQ(z.Zak(), kDanes);
   EXPECT_EQ(z.Ver(), "1");
   EXPECT_TRUE(z.vstop.Zakljucen());
-  for (const char* b : {"POM", "CBZ"}) {
-    SCOPED_TRACE(b);
-    EXPECT_EQ(Oznaka(r, b, "DAT_ZAK"), kDanes);
-    EXPECT_EQ(Oznaka(r, b, "VERZIJA"), "1");
-  }
+  PreveriZakljucek(r, kDanes, "1");
 }
 
 TEST(BBZakClick, CloseReopenCloseGivesVersionTwo) {
@@ -367,18 +372,10 @@ TEST(BBZakClick, CloseReopenCloseGivesVersionTwo) {
   EXPECT_EQ(z.zaslon.vprasanja, std::vector<std::string>{kVprasanje});
   EXPECT_EQ(z.Zak(), "");
   EXPECT_EQ(z.Ver(), "1");
-  for (const char* b : {"POM", "CBZ"}) {
-    SCOPED_TRACE(b);
-    EXPECT_EQ(Oznaka(r, b, "DAT_ZAK"), "");
-    EXPECT_EQ(Oznaka(r, b, "VERZIJA"), "1");
-  }
+  PreveriZakljucek(r, "", "1");
   z.vstop.BBZakClick();
   EXPECT_EQ(z.Ver(), "2");
-  for (const char* b : {"POM", "CBZ"}) {
-    SCOPED_TRACE(b);
-    EXPECT_EQ(Oznaka(r, b, "DAT_ZAK"), kDanes);
-    EXPECT_EQ(Oznaka(r, b, "VERZIJA"), "2");
-  }
+  PreveriZakljucek(r, kDanes, "2");
 }
 
 TEST(BBZakClick, CancelChangesNeitherTheWindowNorAnyFile) {
