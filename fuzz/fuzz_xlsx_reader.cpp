@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "excel/package.h"
-#include "excel/workbook.h"
-#include "excel/xlsx_error.h"
+#include "xlsx/package.h"
+#include "xlsx/workbook.h"
+#include "xlsx/xlsx_error.h"
 
-using namespace kelmor::excel;
+using namespace kelmor::xlsx;
 
 namespace {
 

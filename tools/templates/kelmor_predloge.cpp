@@ -6,7 +6,7 @@
 #include "data/cp1250.h"
 #include "data/stolpci.h"
 #include "data/vstop_podatki.h"
-#include "excel/xlsx_error.h"
+#include "xlsx/xlsx_error.h"
 #include "predloge.h"
 
 using namespace kelmor;
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
                                           {"Vred_z_DDV", "#,##0.00", 18},
                                           {"Razred", "@", 14, kRazred}});
     predloge::PonudbaPredloga(rekapitulacija, 6, naslov).saveAs(izhod / "abcdef_rek.xlsx");
-  } catch (const excel::XlsxError& e) {
+  } catch (const xlsx::XlsxError& e) {
     std::cerr << "kelmor-predloge: " << e.what() << "\n";
     return 1;
   } catch (const IoNapaka& e) {

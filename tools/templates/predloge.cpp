@@ -4,10 +4,10 @@
 
 namespace kelmor::predloge {
 
-using excel::CellRange;
-using excel::HAlign;
-using excel::VAlign;
-using excel::Workbook;
+using xlsx::CellRange;
+using xlsx::HAlign;
+using xlsx::VAlign;
+using xlsx::Workbook;
 
 namespace {
 
@@ -23,8 +23,8 @@ std::string formatZaDec(int dec, bool grupe) {
 
 // Printed on A4 across, one page wide and as many down as the rows need, captions on each.
 void Tiskanje(Workbook& wb, int vrsticaNapisov) {
-  excel::PageSetup p;
-  p.orientation = excel::Orientation::Landscape;
+  xlsx::PageSetup p;
+  p.orientation = xlsx::Orientation::Landscape;
   p.paperSize = 9;
   p.fitToWidth = 1;
   p.fitToHeight = 0;

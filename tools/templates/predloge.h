@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "excel/workbook.h"
+#include "xlsx/workbook.h"
 
 // The tender's four workbook templates: the import workbook, the sheet transfer and the two
 // offer printouts. Texts are UTF-8; numbers are texts with "." as decimal point.
@@ -21,11 +21,11 @@ struct UvozStolpec {
 
 // Row 1 the captions, rows 2 onward the tender's columns A to F of every row (`vrstice` hold
 // the texts of those columns in order), the bidder's columns empty and formatted for input.
-excel::Workbook UvoznaPredloga(const std::vector<UvozStolpec>& stolpci,
+xlsx::Workbook UvoznaPredloga(const std::vector<UvozStolpec>& stolpci,
                                const std::vector<std::vector<std::string>>& vrstice);
 
 // The sheet transfer's template: one empty sheet the transfer writes from A1.
-excel::Workbook PrenosPredloga();
+xlsx::Workbook PrenosPredloga();
 
 // One column of an offer printout.
 struct PonudbaStolpec {
@@ -39,7 +39,7 @@ struct PonudbaStolpec {
 // it (the total two rows under the data, then the signature lines) that row insertion moves.
 // `vrednost` is the value column (from 1) that takes the total. All four print landscape, one
 // page wide, with their caption row on every page.
-excel::Workbook PonudbaPredloga(const std::vector<PonudbaStolpec>& stolpci, int vrednost,
+xlsx::Workbook PonudbaPredloga(const std::vector<PonudbaStolpec>& stolpci, int vrednost,
                                 const std::string& naslov);
 
 }  // namespace kelmor::predloge

@@ -1,0 +1,1136 @@
+#include "workbook.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "formula_refs.h"
+#include "number_format.h"
+#include "password_hash.h"
+#include "xml_util.h"
+
+namespace kelmor::xlsx {
+
+namespace {
+
+constexpr char kRelNs[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr char kStylesType[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+constexpr char kStringsType[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+constexpr uint32_t kSpinCount = 100000;
+// A file may ask for any number of hash rounds; beyond this, checking would hang the program.
+constexpr long kMaxSpinCount = 10'000'000;
+constexpr size_t kMaxCellText = 32767;
+constexpr long long kMaxCellsPerCall = 5'000'000;
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+std::string directoryOf(const std::string& part) {
+  size_t slash = part.rfind('/');
+  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// The package name of a relationship target: absolute ("/xl/a.xml") or relative to `base`.
+std::string resolve(const std::string& base, std::string_view target) {
+  std::string path = !target.empty() && target[0] == '/' ? std::string(target.substr(1))
+                                                         : base + std::string(target);
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string seg = path.substr(i, j - i);
+    if (seg == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      parts.push_back(seg);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+std::string relsPartOf(const std::string& part) {
+  size_t slash = part.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
+  return dir + "_rels/" + name + ".rels";
+}
+
+std::string printDocument(const pugi::xml_document& doc) {
+  return std::string(xml::kDeclaration) + xml::print(doc.document_element());
+}
+
+// Excel's reading of typed text as a number: an optional sign, digits with "." as decimal point,
+// an optional exponent, blanks around. No grouping, no "inf" or "nan".
+std::optional<double> readNumber(std::string_view text) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return std::nullopt;
+  size_t e = text.find_last_not_of(' ');
+  std::string_view t = text.substr(b, e - b + 1);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  size_t start = i;
+  size_t digits = 0;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t expStart = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    if (i == expStart) return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  double v = 0;
+  auto res = std::from_chars(t.data() + start, t.data() + t.size(), v);
+  if (res.ec != std::errc() || res.ptr != t.data() + t.size() || !std::isfinite(v))
+    return std::nullopt;
+  return negative ? -v : v;
+}
+
+const char* horizontalName(HAlign a) {
+  switch (a) {
+    case HAlign::Left:
+      return "left";
+    case HAlign::Center:
+      return "center";
+    case HAlign::Right:
+      return "right";
+    default:
+      return "";
+  }
+}
+
+const char* verticalName(VAlign a) {
+  switch (a) {
+    case VAlign::Top:
+      return "top";
+    case VAlign::Center:
+      return "center";
+    default:
+      return "";  // bottom is the default
+  }
+}
+
+double charsFromStored(double stored) {
+  if (stored <= 0) return 0;
+  return std::max(0.0, std::round((stored * 7 - 5) / 7 * 100) / 100);
+}
+
+double storedFromChars(double chars) {
+  if (chars <= 0) return 0;
+  return std::floor((chars * 7 + 5) / 7 * 256) / 256;
+}
+
+// The line height Excel gives a font size: 15 points for 11-point text.
+double lineHeight(double size) { return std::round(size * 15.0 / 11.0 * 4) / 4; }
+
+bool thinBox(const Border& b) {
+  return b.left.style == "thin" && b.right.style == "thin" && b.top.style == "thin" &&
+         b.bottom.style == "thin";
+}
+
+bool isValidSheetNameChar(char c) {
+  return std::string_view(":\\/?*[]").find(c) == std::string_view::npos;
+}
+
+// Appends a relationship to a .rels part and returns its id.
+std::string addRelationship(Package& pkg, const std::string& relsPart, const char* type,
+                            const std::string& target) {
+  pugi::xml_document doc;
+  xml::load(doc, pkg.part(relsPart), pkg.label(), relsPart);
+  pugi::xml_node root = doc.document_element();
+  long maxId = 0;
+  for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling()) {
+    std::string_view id = xml::value(r, "Id");
+    if (id.substr(0, 3) == "rId") maxId = std::max(maxId, xml::integer(id.substr(3), 0));
+  }
+  std::string id = "rId" + std::to_string(maxId + 1);
+  pugi::xml_node rel = root.append_child((xml::prefixOf(root) + "Relationship").c_str());
+  rel.append_attribute("Id") = id.c_str();
+  rel.append_attribute("Type") = type;
+  rel.append_attribute("Target") = target.c_str();
+  pkg.set(relsPart, printDocument(doc));
+  return id;
+}
+
+void addContentType(Package& pkg, const std::string& part, const char* contentType) {
+  const std::string name = "[Content_Types].xml";
+  pugi::xml_document doc;
+  xml::load(doc, pkg.part(name), pkg.label(), name);
+  pugi::xml_node root = doc.document_element();
+  pugi::xml_node o = root.append_child((xml::prefixOf(root) + "Override").c_str());
+  o.append_attribute("PartName") = ("/" + part).c_str();
+  o.append_attribute("ContentType") = contentType;
+  pkg.set(name, printDocument(doc));
+}
+
+}  // namespace
+
+Workbook::Workbook() = default;
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+Workbook::~Workbook() = default;
+
+Workbook Workbook::open(const std::filesystem::path& file, const ReadLimits& limits) {
+  Workbook wb;
+  wb.m_file = file;
+  Package pkg = Package::fromFile(file, limits);
+  wb.load(std::move(pkg), limits);
+  return wb;
+}
+
+Workbook Workbook::openBytes(std::string_view bytes, const std::string& label,
+                             const ReadLimits& limits) {
+  Workbook wb;
+  wb.load(Package::fromBytes(bytes, label, limits), limits);
+  return wb;
+}
+
+Workbook Workbook::create(std::string_view sheetName) {
+  Package pkg;
+  pkg.set(
+      "[Content_Types].xml",
+      std::string(xml::kDeclaration) +
+          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" "
+          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/xl/workbook.xml\" "
+          "ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+          "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+          "ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+          "<Override PartName=\"/docProps/core.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+          "<Override PartName=\"/docProps/app.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+          "</Types>");
+  pkg.set(
+      "_rels/.rels",
+      std::string(xml::kDeclaration) +
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" "
+          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+          "officeDocument\" Target=\"xl/workbook.xml\"/>"
+          "<Relationship Id=\"rId2\" "
+          "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+          "core-properties\" Target=\"docProps/core.xml\"/>"
+          "<Relationship Id=\"rId3\" "
+          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+          "extended-properties\" Target=\"docProps/app.xml\"/>"
+          "</Relationships>");
+  pkg.set(
+      "docProps/core.xml",
+      std::string(xml::kDeclaration) +
+          "<cp:coreProperties "
+          "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+          "xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:creator>Kelmor</"
+          "dc:creator></cp:coreProperties>");
+  pkg.set("docProps/app.xml",
+          std::string(xml::kDeclaration) +
+              "<Properties "
+              "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+              "<Application>Kelmor</Application></Properties>");
+  pkg.set("xl/workbook.xml",
+          std::string(xml::kDeclaration) +
+              "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+              "xmlns:r=\"" +
+              kRelNs +
+              "\"><bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>"
+              "<sheet name=\"List1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+  pkg.set(
+      "xl/_rels/workbook.xml.rels",
+      std::string(xml::kDeclaration) +
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" "
+          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+          "Target=\"worksheets/sheet1.xml\"/>"
+          "</Relationships>");
+  Worksheet empty;
+  empty.createEmpty();
+  pkg.set("xl/worksheets/sheet1.xml", empty.serialize());
+  Workbook wb;
+  wb.load(std::move(pkg), ReadLimits{});
+  if (sheetName != "List1") wb.setSheetName(sheetName);
+  return wb;
+}
+
+void Workbook::load(Package package, const ReadLimits& limits) {
+  m_package = std::move(package);
+  const std::string& label = m_package.label();
+  auto fail = [&](const std::string& what) { return XlsxError(label + ": " + what); };
+  if (!m_package.has("[Content_Types].xml"))
+    throw fail("not an .xlsx workbook (part [Content_Types].xml is missing)");
+
+  auto relations = [&](const std::string& relsPart) {
+    pugi::xml_document doc;
+    xml::load(doc, m_package.part(relsPart), label, relsPart);
+    std::vector<std::tuple<std::string, std::string, std::string>> out;  // id, type, target
+    for (pugi::xml_node r = doc.document_element().first_child(); r; r = r.next_sibling())
+      if (xml::is(r, "Relationship") && xml::value(r, "TargetMode") != "External")
+        out.emplace_back(xml::value(r, "Id"), xml::value(r, "Type"), xml::value(r, "Target"));
+    return out;
+  };
+  for (const auto& [id, type, target] : relations("_rels/.rels"))
+    if (endsWith(type, "/officeDocument")) m_workbookPart = resolve("", target);
+  if (m_workbookPart.empty())
+    throw fail("not an .xlsx workbook (no workbook part is named in _rels/.rels)");
+  xml::load(m_workbookXml, m_package.part(m_workbookPart), label, m_workbookPart);
+  pugi::xml_node wbRoot = m_workbookXml.document_element();
+  if (!xml::is(wbRoot, "workbook")) throw fail("part " + m_workbookPart + " is not a workbook");
+
+  std::string relsPart = relsPartOf(m_workbookPart);
+  std::string base = directoryOf(m_workbookPart);
+  auto rels = relations(relsPart);
+  std::vector<pugi::xml_node> sheets;
+  for (pugi::xml_node s = xml::child(xml::child(wbRoot, "sheets"), "sheet"); s;
+       s = xml::next(s, "sheet"))
+    sheets.push_back(s);
+  if (sheets.empty()) throw fail("the workbook has no sheets");
+  long active = xml::integer(
+      xml::value(xml::child(xml::child(wbRoot, "bookViews"), "workbookView"), "activeTab"), 0);
+  if (active < 0 || size_t(active) >= sheets.size()) active = 0;
+  m_sheetNode = sheets[size_t(active)];
+  std::string_view sheetRel = xml::value(m_sheetNode, "id");
+  for (const auto& [id, type, target] : rels) {
+    if (id == sheetRel) m_sheetPart = resolve(base, target);
+    if (endsWith(type, "/styles")) m_stylesPart = resolve(base, target);
+    if (endsWith(type, "/sharedStrings")) m_stringsPart = resolve(base, target);
+  }
+  if (m_sheetPart.empty())
+    throw fail("the active sheet \"" + std::string(xml::value(m_sheetNode, "name")) +
+               "\" has no part");
+  if (!m_package.has(m_sheetPart))
+    throw fail("part " + m_sheetPart + " of the active sheet is missing");
+
+  if (m_stylesPart.empty() || !m_package.has(m_stylesPart)) {
+    if (m_stylesPart.empty()) {
+      m_stylesPart = base + "styles.xml";
+      addRelationship(m_package, relsPart, kStylesType, "styles.xml");
+      addContentType(m_package, m_stylesPart,
+                     "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
+    }
+    m_styles = StyleSheet();
+  } else {
+    m_styles.parse(m_package.part(m_stylesPart), label);
+  }
+  if (m_stringsPart.empty() || !m_package.has(m_stringsPart)) {
+    if (m_stringsPart.empty()) {
+      m_stringsPart = base + "sharedStrings.xml";
+      addRelationship(m_package, relsPart, kStringsType, "sharedStrings.xml");
+      addContentType(
+          m_package, m_stringsPart,
+          "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
+    }
+  } else {
+    m_strings.parse(m_package.part(m_stringsPart), label, limits.maxSharedStrings);
+  }
+  m_sheet.parse(m_package.part(m_sheetPart), label, m_sheetPart, m_strings);
+
+  // The calculation chain lists formula cells by address; Excel rebuilds it when it is absent
+  // and repairs the file when it is stale.
+  for (const auto& [id, type, target] : rels) {
+    if (!endsWith(type, "/calcChain")) continue;
+    std::string chain = resolve(base, target);
+    m_package.remove(chain);
+    pugi::xml_document doc;
+    xml::load(doc, m_package.part(relsPart), label, relsPart);
+    for (pugi::xml_node r = doc.document_element().first_child(); r; r = r.next_sibling())
+      if (xml::value(r, "Id") == id) {
+        doc.document_element().remove_child(r);
+        break;
+      }
+    m_package.set(relsPart, printDocument(doc));
+    pugi::xml_document ct;
+    xml::load(ct, m_package.part("[Content_Types].xml"), label, "[Content_Types].xml");
+    for (pugi::xml_node o = ct.document_element().first_child(); o; o = o.next_sibling())
+      if (xml::value(o, "PartName") == "/" + chain) {
+        ct.document_element().remove_child(o);
+        break;
+      }
+    m_package.set("[Content_Types].xml", printDocument(ct));
+  }
+  m_formatCache.clear();
+}
+
+std::string Workbook::label() const { return m_file.empty() ? m_package.label() : m_file.string(); }
+
+std::string Workbook::toBytes() {
+  updateParts();
+  return m_package.toBytes();
+}
+
+void Workbook::updateParts() {
+  m_package.set(m_sheetPart, m_sheet.serialize());
+  m_package.set(m_stylesPart, m_styles.serialize());
+  m_package.set(m_stringsPart, m_strings.serialize());
+  if (m_formulasMoved) {
+    pugi::xml_node root = m_workbookXml.document_element();
+    pugi::xml_node calc = xml::child(root, "calcPr");
+    if (!calc) {
+      // calcPr follows the defined names and the sheets.
+      pugi::xml_node after = xml::child(root, "definedNames");
+      if (!after) after = xml::child(root, "sheets");
+      calc = root.insert_child_after((xml::prefixOf(root) + "calcPr").c_str(), after);
+    }
+    if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");
+    calc.attribute("fullCalcOnLoad") = "1";
+  }
+  m_package.set(m_workbookPart, printDocument(m_workbookXml));
+}
+
+void Workbook::save() {
+  if (m_file.empty())
+    throw XlsxError("the workbook has no file name yet; save it under a name first");
+  saveAs(m_file);
+}
+
+void Workbook::saveAs(const std::filesystem::path& file) {
+  updateParts();
+  m_package.saveAs(file);
+  m_file = file;
+}
+
+std::string Workbook::sheetName() const { return xml::value(m_sheetNode, "name").data(); }
+
+void Workbook::setSheetName(std::string_view name) {
+  auto bad = [&](const char* why) {
+    return XlsxError(label() + ": \"" + std::string(name) + "\" cannot name a sheet: " + why);
+  };
+  if (name.empty()) throw bad("the name is empty");
+  if (Utf8Length(name) > 31) throw bad("it is longer than 31 characters");
+  if (!IsValidUtf8(name)) throw bad("it is not valid UTF-8");
+  if (!std::all_of(name.begin(), name.end(), isValidSheetNameChar))
+    throw bad("it contains one of : \\ / ? * [ ]");
+  if (name.front() == '\'' || name.back() == '\'')
+    throw bad("it starts or ends with an apostrophe");
+  for (pugi::xml_node s = m_sheetNode.parent().first_child(); s; s = s.next_sibling())
+    if (s != m_sheetNode && xml::is(s, "sheet") && SameSheetName(xml::value(s, "name"), name))
+      throw bad("another sheet has that name");
+  std::string old = sheetName();
+  std::string newName(name);
+  for (pugi::xml_node d =
+           xml::child(xml::child(m_workbookXml.document_element(), "definedNames"), "definedName");
+       d; d = xml::next(d, "definedName"))
+    d.text().set(RenameSheetInFormula(d.text().get(), old, newName).c_str());
+  m_sheetNode.attribute("name").set_value(newName.c_str());
+}
+
+void Workbook::checkCell(int row, int column) const {
+  if (row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn)
+    throw XlsxError(label() + ": cell (row " + std::to_string(row) + ", column " +
+                    std::to_string(column) + ") is outside the sheet");
+}
+
+const std::string& Workbook::formatCodeOf(uint32_t style) const {
+  if (m_formatCache.size() != m_styles.xfCount()) {
+    m_formatCache.clear();
+    for (uint32_t i = 0; i < m_styles.xfCount(); ++i)
+      m_formatCache.push_back(m_styles.formatCode(m_styles.xf(i).numFmtId));
+  }
+  return style < m_formatCache.size() ? m_formatCache[style] : m_formatCache[0];
+}
+
+namespace {
+
+void clearContent(Worksheet& sheet, Cell& c) {
+  if (c.formula) sheet.formulaRemoved();
+  c.formula.reset();
+  c.type = CellType::Empty;
+  c.text.clear();
+  c.number = 0;
+}
+
+}  // namespace
+
+void Workbook::setValue(int row, int column, std::string_view text) {
+  checkCell(row, column);
+  if (text.empty()) {
+    clear(row, column);
+    return;
+  }
+  Cell& probe = m_sheet.cell(row, column);
+  if (!IsTextFormat(formatCodeOf(probe.style))) {
+    if (auto number = readNumber(text)) {
+      clearContent(m_sheet, probe);
+      probe.type = CellType::Number;
+      probe.number = *number;
+      return;
+    }
+  }
+  setText(row, column, text);
+}
+
+void Workbook::setValue(std::string_view a1, std::string_view text) {
+  auto pos = ParseCell(a1);
+  if (!pos) throw XlsxError(label() + ": \"" + std::string(a1) + "\" is not a cell address");
+  setValue(pos->row, pos->column, text);
+}
+
+void Workbook::setNumber(int row, int column, double value) {
+  checkCell(row, column);
+  if (!std::isfinite(value))
+    throw XlsxError(label() + ": cell " + CellRC(row, column) +
+                    " cannot hold an infinite or undefined number");
+  Cell& c = m_sheet.cell(row, column);
+  clearContent(m_sheet, c);
+  c.type = CellType::Number;
+  c.number = value;
+}
+
+void Workbook::setText(int row, int column, std::string_view text) {
+  checkCell(row, column);
+  if (!IsValidUtf8(text))
+    throw XlsxError(label() + ": the text for cell " + CellRC(row, column) + " is not valid UTF-8");
+  if (Utf8Length(text) > kMaxCellText)
+    throw XlsxError(label() + ": the text for cell " + CellRC(row, column) +
+                    " is longer than 32767 characters");
+  uint32_t index = m_strings.add(text);
+  Cell& c = m_sheet.cell(row, column);
+  clearContent(m_sheet, c);
+  c.type = CellType::SharedText;
+  c.sst = index;
+}
+
+void Workbook::setFormula(int row, int column, std::string_view formula) {
+  checkCell(row, column);
+  if (formula.empty() || !IsValidUtf8(formula) || formula.size() > 8192)
+    throw XlsxError(label() + ": the formula for cell " + CellRC(row, column) +
+                    " is empty, too long or not UTF-8");
+  Cell& c = m_sheet.cell(row, column);
+  clearContent(m_sheet, c);
+  c.formula = std::make_unique<Formula>();
+  c.formula->text = formula;
+  m_sheet.formulaAdded();
+  m_formulasMoved = true;  // no cached result yet: let the reader calculate
+}
+
+void Workbook::clear(int row, int column) {
+  checkCell(row, column);
+  if (Cell* c = m_sheet.findCell(row, column)) clearContent(m_sheet, *c);
+}
+
+CellValue Workbook::value(int row, int column) const {
+  checkCell(row, column);
+  CellValue v;
+  const Cell* c = m_sheet.findCell(row, column);
+  if (!c) return v;
+  if (c->formula) v.formula = c->formula->text;
+  switch (c->type) {
+    case CellType::Number:
+      v.kind = CellValue::Kind::Number;
+      v.number = c->number;
+      break;
+    case CellType::SharedText:
+      v.kind = CellValue::Kind::Text;
+      v.text = m_strings.text(c->sst);
+      break;
+    case CellType::FormulaText:
+      v.kind = CellValue::Kind::Text;
+      v.text = c->text;
+      break;
+    case CellType::Boolean:
+      v.kind = CellValue::Kind::Boolean;
+      v.number = c->number;
+      break;
+    case CellType::Error:
+      v.kind = CellValue::Kind::Error;
+      v.text = c->text;
+      break;
+    case CellType::Empty:
+      break;
+  }
+  return v;
+}
+
+CellValue Workbook::value(std::string_view a1) const {
+  auto pos = ParseCell(a1);
+  if (!pos) throw XlsxError(label() + ": \"" + std::string(a1) + "\" is not a cell address");
+  return value(pos->row, pos->column);
+}
+
+std::string Workbook::displayText(int row, int column) const {
+  checkCell(row, column);
+  const Cell* c = m_sheet.findCell(row, column);
+  if (!c) return {};
+  const std::string& code = formatCodeOf(c->style);
+  switch (c->type) {
+    case CellType::Number:
+      return FormatNumber(c->number, code);
+    case CellType::SharedText:
+      return FormatText(m_strings.text(c->sst), code);
+    case CellType::FormulaText:
+      return FormatText(c->text, code);
+    case CellType::Boolean:
+      return c->number != 0 ? "TRUE" : "FALSE";
+    case CellType::Error:
+      return c->text;
+    case CellType::Empty:
+      break;
+  }
+  return {};
+}
+
+std::string Workbook::displayText(std::string_view a1) const {
+  auto pos = ParseCell(a1);
+  if (!pos) throw XlsxError(label() + ": \"" + std::string(a1) + "\" is not a cell address");
+  return displayText(pos->row, pos->column);
+}
+
+CellFormat Workbook::format(int row, int column) const {
+  checkCell(row, column);
+  uint32_t style = 0;
+  if (const Cell* c = m_sheet.findCell(row, column))
+    style = c->style;
+  else if (const Row* r = m_sheet.findRow(row); r && r->customFormat)
+    style = r->style;
+  else if (const ColumnInfo* info = m_sheet.findColumn(column))
+    style = info->style;
+  const Xf& x = m_styles.xf(style);
+  CellFormat f;
+  f.numberFormat = formatCodeOf(style);
+  f.bold = m_styles.font(x.fontId).bold;
+  f.fontSize = m_styles.font(x.fontId).size;
+  f.fillPattern = m_styles.fill(x.fillId).pattern;
+  f.fillColor = m_styles.fill(x.fillId).fg;
+  f.horizontal = x.horizontal;
+  f.vertical = x.vertical;
+  f.wrap = x.wrap;
+  f.thinBox = thinBox(m_styles.border(x.borderId));
+  f.locked = x.locked;
+  return f;
+}
+
+int Workbook::lastRow() const {
+  auto used = m_sheet.usedRange();
+  return used ? used->row2 : 0;
+}
+
+int Workbook::lastColumn() const {
+  auto used = m_sheet.usedRange();
+  return used ? used->column2 : 0;
+}
+
+template <typename Change>
+void Workbook::restyle(const CellRange& range, Change change) {
+  if (range.row1 < 1 || range.column1 < 1 || range.row2 > kMaxRow || range.column2 > kMaxColumn ||
+      range.row1 > range.row2 || range.column1 > range.column2)
+    throw XlsxError(label() + ": the range is outside the sheet");
+  std::unordered_map<uint32_t, uint32_t> memo;
+  auto map = [&](uint32_t style) {
+    auto it = memo.find(style);
+    if (it != memo.end()) return it->second;
+    Xf x = m_styles.xf(style);
+    change(x);
+    uint32_t index = m_styles.addXf(x);
+    memo.emplace(style, index);
+    return index;
+  };
+  bool columns = range.entireColumns(), rows = range.entireRows();
+  if (!columns && !rows) {
+    long long area = (long long)(range.row2 - range.row1 + 1) * (range.column2 - range.column1 + 1);
+    if (area > kMaxCellsPerCall)
+      throw XlsxError(label() + ": the range " + range.toString() +
+                      " has too many cells to format one by one");
+    for (int r = range.row1; r <= range.row2; ++r)
+      for (int c = range.column1; c <= range.column2; ++c) {
+        Cell& cell = m_sheet.cell(r, c);
+        cell.style = map(cell.style);
+      }
+    return;
+  }
+  if (columns)
+    for (int c = range.column1; c <= range.column2; ++c) {
+      ColumnInfo& info = m_sheet.column(c);
+      info.style = map(info.style);
+    }
+  for (Row& r : m_sheet.rows()) {
+    if (r.index < range.row1 || r.index > range.row2) continue;
+    if (rows) {
+      r.style = map(r.customFormat ? r.style : 0);
+      r.customFormat = true;
+    }
+    for (Cell& cell : r.cells)
+      if (cell.column >= range.column1 && cell.column <= range.column2)
+        cell.style = map(cell.style);
+  }
+  if (rows && !columns) {
+    // Rows without cells are formatted too, as long as they are not a good part of the sheet.
+    if (range.row2 - range.row1 < 100000)
+      for (int r = range.row1; r <= range.row2; ++r) {
+        Row& row = m_sheet.row(r);
+        if (!row.customFormat) {
+          row.style = map(0);
+          row.customFormat = true;
+        }
+      }
+  }
+}
+
+void Workbook::setNumberFormat(const CellRange& range, std::string_view formatCode) {
+  if (formatCode.empty() || formatCode.size() > 255 || !IsValidUtf8(formatCode))
+    throw XlsxError(label() + ": \"" + std::string(formatCode.substr(0, 60)) +
+                    "\" is not a number format");
+  uint32_t id = m_styles.addNumberFormat(formatCode);
+  restyle(range, [&](Xf& x) { x.numFmtId = id; });
+}
+
+void Workbook::setBold(const CellRange& range, bool bold) {
+  restyle(range, [&](Xf& x) {
+    Font f = m_styles.font(x.fontId);
+    f.bold = bold;
+    x.fontId = m_styles.addFont(f);
+  });
+}
+
+void Workbook::setFontSize(const CellRange& range, double points) {
+  if (!(points >= 1 && points <= 409))
+    throw XlsxError(label() + ": a font size of " + std::to_string(points) +
+                    " points is outside 1 to 409");
+  restyle(range, [&](Xf& x) {
+    Font f = m_styles.font(x.fontId);
+    f.size = points;
+    x.fontId = m_styles.addFont(f);
+  });
+}
+
+void Workbook::setFillColorIndex(const CellRange& range, int colorIndex) {
+  if (colorIndex < 1 || colorIndex > 56)
+    throw XlsxError(label() + ": colour index " + std::to_string(colorIndex) +
+                    " is outside Excel's palette (1 to 56)");
+  // The file numbers the palette from 0 with eight fixed colours first.
+  Fill fill;
+  fill.pattern = "solid";
+  fill.fg = Color::indexed(uint32_t(colorIndex + 7));
+  fill.bg = Color::indexed(64);
+  restyle(range, [&](Xf& x) { x.fillId = m_styles.addFill(fill); });
+}
+
+void Workbook::setFillRgb(const CellRange& range, Rgb color) {
+  Fill fill;
+  fill.pattern = "solid";
+  fill.fg = Color::rgb(color.red, color.green, color.blue);
+  fill.bg = Color::indexed(64);
+  restyle(range, [&](Xf& x) { x.fillId = m_styles.addFill(fill); });
+}
+
+void Workbook::clearFill(const CellRange& range) {
+  restyle(range, [&](Xf& x) { x.fillId = 0; });
+}
+
+void Workbook::setHorizontalAlignment(const CellRange& range, HAlign align) {
+  restyle(range, [&](Xf& x) { x.horizontal = horizontalName(align); });
+}
+
+void Workbook::setVerticalAlignment(const CellRange& range, VAlign align) {
+  restyle(range, [&](Xf& x) { x.vertical = verticalName(align); });
+}
+
+void Workbook::setWrapText(const CellRange& range, bool wrap) {
+  restyle(range, [&](Xf& x) { x.wrap = wrap; });
+}
+
+void Workbook::setThinBorders(const CellRange& range) {
+  restyle(range, [&](Xf& x) {
+    Border b = m_styles.border(x.borderId);
+    for (BorderSide* side : {&b.left, &b.right, &b.top, &b.bottom}) {
+      side->style = "thin";
+      side->color = Color::indexed(64);
+    }
+    x.borderId = m_styles.addBorder(b);
+  });
+}
+
+void Workbook::setLocked(const CellRange& range, bool locked) {
+  restyle(range, [&](Xf& x) { x.locked = locked; });
+}
+
+void Workbook::mergeCells(const CellRange& range) {
+  try {
+    m_sheet.addMerge(range);
+  } catch (const XlsxError& e) {
+    throw XlsxError(label() + ": " + e.what());
+  }
+}
+
+double Workbook::columnWidth(int column) const {
+  checkCell(1, column);
+  const ColumnInfo* info = m_sheet.findColumn(column);
+  if (info && info->hidden) return 0;
+  return charsFromStored(info && info->width > 0 ? info->width : m_sheet.defaultColumnWidth());
+}
+
+void Workbook::setColumnWidth(int column, double characters) {
+  checkCell(1, column);
+  if (!(characters >= 0 && characters <= 255))
+    throw XlsxError(label() + ": a column width of " + std::to_string(characters) +
+                    " is outside 0 to 255");
+  ColumnInfo& info = m_sheet.column(column);
+  info.hidden = characters == 0;
+  info.width = characters == 0 ? info.width : storedFromChars(characters);
+  info.customWidth = true;
+}
+
+void Workbook::autoFitColumns(int firstColumn, int lastColumn) {
+  checkCell(1, firstColumn);
+  checkCell(1, lastColumn);
+  const auto& merges = m_sheet.merges();
+  std::vector<double> widest;
+  for (const Row& r : m_sheet.rows()) {
+    for (const Cell& c : r.cells) {
+      if (c.column < firstColumn || c.column > lastColumn || c.type == CellType::Empty) continue;
+      // Excel leaves merged cells out when it fits a column.
+      if (!merges.empty() && std::any_of(merges.begin(), merges.end(), [&](const CellRange& m) {
+            return m.contains(r.index, c.column) && (m.column1 != m.column2 || m.row1 != m.row2);
+          }))
+        continue;
+      std::string text = displayText(r.index, c.column);
+      size_t longest = 0;
+      for (size_t start = 0; start <= text.size();) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        longest = std::max(longest, Utf8Length(std::string_view(text).substr(start, nl - start)));
+        start = nl + 1;
+      }
+      if (longest == 0) continue;
+      const Font& f = m_styles.font(m_styles.xf(c.style).fontId);
+      double width = double(longest) * f.size / 11.0 * (f.bold ? 1.1 : 1.0) + 1.0;
+      if (size_t(c.column) > widest.size()) widest.resize(size_t(c.column), 0);
+      widest[size_t(c.column - 1)] = std::max(widest[size_t(c.column - 1)], width);
+    }
+  }
+  for (size_t i = 0; i < widest.size(); ++i) {
+    if (widest[i] <= 0) continue;
+    setColumnWidth(int(i + 1), std::min(255.0, std::round(widest[i] * 100) / 100));
+    m_sheet.column(int(i + 1)).bestFit = true;
+  }
+}
+
+void Workbook::autoFitRows() {
+  const auto& merges = m_sheet.merges();
+  for (Row& r : m_sheet.rows()) {
+    double tallest = 0;
+    for (const Cell& c : r.cells) {
+      if (c.type == CellType::Empty) continue;
+      if (!merges.empty() && std::any_of(merges.begin(), merges.end(), [&](const CellRange& m) {
+            return m.contains(r.index, c.column) && (m.column1 != m.column2 || m.row1 != m.row2);
+          }))
+        continue;
+      const Xf& x = m_styles.xf(c.style);
+      const Font& f = m_styles.font(x.fontId);
+      double lines = 1;
+      if (x.wrap) {
+        std::string text = displayText(r.index, c.column);
+        double room = std::max(1.0, columnWidth(c.column));
+        double perChar = f.size / 11.0 * (f.bold ? 1.1 : 1.0);
+        lines = 0;
+        for (size_t start = 0; start <= text.size();) {
+          size_t nl = text.find('\n', start);
+          if (nl == std::string::npos) nl = text.size();
+          double need =
+              double(Utf8Length(std::string_view(text).substr(start, nl - start))) * perChar;
+          lines += std::max(1.0, std::ceil(need / room));
+          start = nl + 1;
+        }
+      }
+      tallest = std::max(tallest, lines * lineHeight(f.size));
+    }
+    if (tallest > 0) {
+      r.height = std::min(409.5, tallest);
+      r.customHeight = false;
+    }
+  }
+}
+
+double Workbook::rowHeight(int row) const {
+  checkCell(row, 1);
+  const Row* r = m_sheet.findRow(row);
+  if (r && r->hidden) return 0;
+  return r && r->height > 0 ? r->height : m_sheet.defaultRowHeight();
+}
+
+void Workbook::setRowHeight(int row, double points) {
+  checkCell(row, 1);
+  if (!(points >= 0 && points <= 409.5))
+    throw XlsxError(label() + ": a row height of " + std::to_string(points) +
+                    " points is outside 0 to 409.5");
+  Row& r = m_sheet.row(row);
+  r.hidden = points == 0;
+  if (points > 0) r.height = points;
+  r.customHeight = true;
+}
+
+void Workbook::insertRow(int row) {
+  checkCell(row, 1);
+  try {
+    m_sheet.insertRow(row, sheetName());
+  } catch (const XlsxError& e) {
+    throw XlsxError(label() + ": " + e.what());
+  }
+  SheetChange change{SheetChange::Kind::InsertRows, row, 1};
+  for (pugi::xml_node d =
+           xml::child(xml::child(m_workbookXml.document_element(), "definedNames"), "definedName");
+       d; d = xml::next(d, "definedName"))
+    d.text().set(ShiftFormula(d.text().get(), change, sheetName(), false).c_str());
+  if (m_sheet.formulaCount() > 0) m_formulasMoved = true;
+}
+
+void Workbook::deleteColumn(int column) {
+  checkCell(1, column);
+  m_sheet.deleteColumn(column, sheetName());
+  SheetChange change{SheetChange::Kind::DeleteColumn, column, 1};
+  for (pugi::xml_node d =
+           xml::child(xml::child(m_workbookXml.document_element(), "definedNames"), "definedName");
+       d; d = xml::next(d, "definedName"))
+    d.text().set(ShiftFormula(d.text().get(), change, sheetName(), false).c_str());
+  if (m_sheet.formulaCount() > 0) m_formulasMoved = true;
+}
+
+void Workbook::freezeFirstRow() { m_sheet.freezeFirstRow(); }
+
+bool Workbook::firstRowFrozen() const { return m_sheet.firstRowFrozen(); }
+
+namespace {
+
+void setAttribute(pugi::xml_node node, const char* name, const std::string& value) {
+  pugi::xml_attribute a = node.attribute(name);
+  if (!a) a = node.append_attribute(name);
+  a.set_value(value.c_str());
+}
+
+// Removes an attribute, then the element itself when nothing is left in it.
+void dropAttribute(pugi::xml_node node, const char* name) {
+  if (!node) return;
+  node.remove_attribute(name);
+  if (!node.first_attribute() && !node.first_child()) node.parent().remove_child(node);
+}
+
+std::string inches(double v) {
+  std::string out;
+  xml::appendNumber(out, v);
+  return out;
+}
+
+constexpr char kPrintTitles[] = "_xlnm.Print_Titles";
+
+}  // namespace
+
+void Workbook::setPageSetup(const PageSetup& setup) {
+  auto bad = [&](const std::string& what) {
+    return XlsxError(label() + ": the page setup is refused: " + what);
+  };
+  // The paper codes of the file format run from 1 to 118.
+  if (setup.paperSize < 1 || setup.paperSize > 118)
+    throw bad("paper code " + std::to_string(setup.paperSize) + " is outside 1 to 118");
+  if (setup.fitToWidth < 0 || setup.fitToWidth > 32767 || setup.fitToHeight < 0 ||
+      setup.fitToHeight > 32767)
+    throw bad("pages to fit to must be 0 to 32767");
+  for (double m : {setup.marginLeft, setup.marginRight, setup.marginTop, setup.marginBottom,
+                   setup.marginHeader, setup.marginFooter})
+    if (!(m >= 0 && m <= 20)) throw bad("a margin of " + inches(m) + " inches is outside 0 to 20");
+
+  const bool fit = setup.fitToWidth > 0 || setup.fitToHeight > 0;
+  if (fit) {
+    pugi::xml_node pr = m_sheet.element("sheetPr");
+    pugi::xml_node fitPr = xml::child(pr, "pageSetUpPr");
+    // pageSetUpPr is the last child sheetPr may have.
+    if (!fitPr) fitPr = pr.append_child((m_sheet.prefix() + "pageSetUpPr").c_str());
+    setAttribute(fitPr, "fitToPage", "1");
+  } else if (pugi::xml_node pr = m_sheet.findElement("sheetPr")) {
+    dropAttribute(xml::child(pr, "pageSetUpPr"), "fitToPage");
+    if (!pr.first_attribute() && !pr.first_child()) m_sheet.removeElement("sheetPr");
+  }
+
+  if (setup.centerHorizontally)
+    setAttribute(m_sheet.element("printOptions"), "horizontalCentered", "1");
+  else
+    dropAttribute(m_sheet.findElement("printOptions"), "horizontalCentered");
+
+  pugi::xml_node margins = m_sheet.element("pageMargins");
+  setAttribute(margins, "left", inches(setup.marginLeft));
+  setAttribute(margins, "right", inches(setup.marginRight));
+  setAttribute(margins, "top", inches(setup.marginTop));
+  setAttribute(margins, "bottom", inches(setup.marginBottom));
+  setAttribute(margins, "header", inches(setup.marginHeader));
+  setAttribute(margins, "footer", inches(setup.marginFooter));
+
+  pugi::xml_node page = m_sheet.element("pageSetup");
+  setAttribute(page, "paperSize", std::to_string(setup.paperSize));
+  setAttribute(page, "orientation",
+               setup.orientation == Orientation::Landscape ? "landscape" : "portrait");
+  // Both are written: the file format reads a missing one as 1 page.
+  setAttribute(page, "fitToWidth", std::to_string(setup.fitToWidth));
+  setAttribute(page, "fitToHeight", std::to_string(setup.fitToHeight));
+}
+
+PageSetup Workbook::pageSetup() const {
+  PageSetup p;
+  pugi::xml_node page = m_sheet.findElement("pageSetup");
+  p.orientation = xml::value(page, "orientation") == "landscape" ? Orientation::Landscape
+                                                                 : Orientation::Portrait;
+  p.paperSize = int(xml::integer(xml::value(page, "paperSize"), 1));
+  if (xml::flag(xml::child(m_sheet.findElement("sheetPr"), "pageSetUpPr"), "fitToPage")) {
+    p.fitToWidth = int(xml::integer(xml::value(page, "fitToWidth"), 1));
+    p.fitToHeight = int(xml::integer(xml::value(page, "fitToHeight"), 1));
+  }
+  p.centerHorizontally = xml::flag(m_sheet.findElement("printOptions"), "horizontalCentered");
+  pugi::xml_node margins = m_sheet.findElement("pageMargins");
+  p.marginLeft = xml::number(xml::value(margins, "left"), p.marginLeft);
+  p.marginRight = xml::number(xml::value(margins, "right"), p.marginRight);
+  p.marginTop = xml::number(xml::value(margins, "top"), p.marginTop);
+  p.marginBottom = xml::number(xml::value(margins, "bottom"), p.marginBottom);
+  p.marginHeader = xml::number(xml::value(margins, "header"), p.marginHeader);
+  p.marginFooter = xml::number(xml::value(margins, "footer"), p.marginFooter);
+  return p;
+}
+
+int Workbook::sheetIndex() const {
+  int i = 0;
+  for (pugi::xml_node s = m_sheetNode.previous_sibling(); s; s = s.previous_sibling())
+    if (xml::is(s, "sheet")) ++i;
+  return i;
+}
+
+pugi::xml_node Workbook::printTitlesName() const {
+  const std::string index = std::to_string(sheetIndex());
+  for (pugi::xml_node d =
+           xml::child(xml::child(m_workbookXml.document_element(), "definedNames"), "definedName");
+       d; d = xml::next(d, "definedName"))
+    if (xml::value(d, "name") == kPrintTitles && xml::value(d, "localSheetId") == index) return d;
+  return {};
+}
+
+void Workbook::setPrintTitleRows(int first, int last) {
+  if (first < 1 || last < first || last > kMaxRow)
+    throw XlsxError(label() + ": rows " + std::to_string(first) + " to " + std::to_string(last) +
+                    " cannot be the print titles");
+  std::string text =
+      QuoteSheetName(sheetName()) + "!$" + std::to_string(first) + ":$" + std::to_string(last);
+  pugi::xml_node d = printTitlesName();
+  if (!d) {
+    pugi::xml_node root = m_workbookXml.document_element();
+    pugi::xml_node names = xml::child(root, "definedNames");
+    if (!names) {
+      // definedNames follows the sheets and the function groups and external references.
+      pugi::xml_node after = xml::child(root, "sheets");
+      for (const char* name : {"functionGroups", "externalReferences"})
+        if (pugi::xml_node n = xml::child(root, name)) after = n;
+      names = root.insert_child_after((xml::prefixOf(root) + "definedNames").c_str(), after);
+    }
+    d = names.append_child((xml::prefixOf(root) + "definedName").c_str());
+    d.append_attribute("name") = kPrintTitles;
+    d.append_attribute("localSheetId") = sheetIndex();
+  }
+  d.text().set(text.c_str());
+}
+
+std::optional<std::pair<int, int>> Workbook::printTitleRows() const {
+  pugi::xml_node d = printTitlesName();
+  if (!d) return std::nullopt;
+  // Title columns and title rows are two references joined by ",".
+  std::string_view text = d.text().get();
+  for (size_t start = 0; start < text.size();) {
+    size_t comma = start;
+    // A quoted sheet name may hold a comma.
+    for (bool quoted = false; comma < text.size() && (quoted || text[comma] != ','); ++comma)
+      if (text[comma] == '\'') quoted = !quoted;
+    std::string_view piece = text.substr(start, comma - start);
+    size_t bang = piece.rfind('!');
+    if (bang != std::string_view::npos) piece = piece.substr(bang + 1);
+    try {
+      CellRange r = CellRange::parse(piece);
+      if (r.entireRows()) return std::pair{r.row1, r.row2};
+    } catch (const XlsxError&) {
+    }
+    start = comma + 1;
+  }
+  return std::nullopt;
+}
+
+void Workbook::addProtectedRange(std::string_view title, const CellRange& range) {
+  if (title.empty() || title.size() > 255 || !IsValidUtf8(title))
+    throw XlsxError(label() + ": \"" + std::string(title.substr(0, 60)) +
+                    "\" cannot be the title of an allowed-edit range");
+  for (const auto& existing : protectedRanges())
+    if (SameSheetName(existing.title, title))
+      throw XlsxError(label() + ": an allowed-edit range is already called \"" +
+                      std::string(title) + "\"");
+  pugi::xml_node ranges = m_sheet.element("protectedRanges");
+  pugi::xml_node r = ranges.append_child((m_sheet.prefix() + "protectedRange").c_str());
+  r.append_attribute("sqref") = range.toString().c_str();
+  r.append_attribute("name") = std::string(title).c_str();
+}
+
+std::vector<ProtectedRange> Workbook::protectedRanges() const {
+  std::vector<ProtectedRange> out;
+  for (pugi::xml_node r = xml::child(m_sheet.findElement("protectedRanges"), "protectedRange"); r;
+       r = xml::next(r, "protectedRange"))
+    out.push_back({std::string(xml::value(r, "name")), std::string(xml::value(r, "sqref"))});
+  return out;
+}
+
+void Workbook::protect(std::string_view password) {
+  pugi::xml_node p = m_sheet.element("sheetProtection");
+  while (p.first_attribute()) p.remove_attribute(p.first_attribute());
+  if (!password.empty()) {
+    auto salt = RandomSalt();
+    std::string hash = SpinHash(password, salt, kSpinCount);
+    p.append_attribute("algorithmName") = "SHA-512";
+    p.append_attribute("hashValue") = hash.c_str();
+    p.append_attribute("saltValue") = Base64Encode(salt).c_str();
+    p.append_attribute("spinCount") = kSpinCount;
+  }
+  p.append_attribute("sheet") = "1";
+  p.append_attribute("objects") = "1";
+  p.append_attribute("scenarios") = "1";
+}
+
+bool Workbook::unprotect(std::string_view password) {
+  pugi::xml_node p = m_sheet.findElement("sheetProtection");
+  if (!p || !xml::flag(p, "sheet")) {
+    m_sheet.removeElement("sheetProtection");
+    return true;
+  }
+  bool right = true;
+  std::string_view algorithm = xml::value(p, "algorithmName");
+  if (!algorithm.empty()) {
+    if (algorithm != "SHA-512")
+      throw XlsxError(label() + ": the sheet is protected with " + std::string(algorithm) +
+                      ", which this program cannot check");
+    long spin = xml::integer(xml::value(p, "spinCount"), -1);
+    if (spin < 0 || spin > kMaxSpinCount)
+      throw XlsxError(label() + ": the sheet protection has an unusable spin count");
+    auto salt = Base64Decode(xml::value(p, "saltValue"));
+    right = SpinHash(password, salt, uint32_t(spin)) == xml::value(p, "hashValue");
+  } else if (std::string_view legacy = xml::value(p, "password"); !legacy.empty()) {
+    right = std::strtol(std::string(legacy).c_str(), nullptr, 16) ==
+            std::strtol(LegacyPasswordHash(password).c_str(), nullptr, 16);
+  }
+  if (!right) return false;
+  m_sheet.removeElement("sheetProtection");
+  return true;
+}
+
+bool Workbook::isProtected() const {
+  pugi::xml_node p = m_sheet.findElement("sheetProtection");
+  return p && xml::flag(p, "sheet");
+}
+
+}  // namespace kelmor::xlsx

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cell_ref.h"
+#include "formula_refs.h"
+
+namespace kelmor::xlsx {
+
+class SharedStrings;
+
+enum class CellType : uint8_t {
+  Empty,
+  Number,
+  SharedText,  // an entry of the shared string table
+  Boolean,
+  Error,
+  FormulaText,  // the text result of a formula
+};
+
+struct Formula {
+  std::string text;
+  std::string attributes;  // written back as they were read, e.g. ` t="shared" si="0"`
+  std::string ref;         // the range of a shared or array formula
+};
+
+struct Cell {
+  int column = 0;
+  uint32_t style = 0;
+  CellType type = CellType::Empty;
+  double number = 0;  // Number; 0 or 1 for Boolean
+  uint32_t sst = 0;
+  std::string text;  // Error, FormulaText
+  std::unique_ptr<Formula> formula;
+};
+
+struct Row {
+  int index = 0;
+  std::vector<Cell> cells;  // ordered by column
+  double height = 0;        // points; 0: the sheet's default
+  bool customHeight = false;
+  uint32_t style = 0;
+  bool customFormat = false;
+  bool hidden = false;
+  int outlineLevel = 0;
+  bool collapsed = false;
+};
+
+struct ColumnInfo {
+  bool present = false;
+  double width = 0;  // as stored in the file (characters plus padding); 0: the default
+  bool customWidth = false;
+  uint32_t style = 0;
+  bool hidden = false;
+  bool bestFit = false;
+  int outlineLevel = 0;
+  bool collapsed = false;
+};
+
+// One worksheet part in memory: its cells in rows ordered by row number, its column table and
+// merged ranges, and the rest of the part (views, protection, page setup ...) as XML that is
+// written back in the order the file format requires.
+class Worksheet {
+ public:
+  // Reads the part; inline texts become shared strings. Throws XlsxError naming `label` and
+  // `part` for broken XML or a cell address outside the sheet.
+  void parse(std::string_view xml, const std::string& label, const std::string& part,
+             SharedStrings& strings);
+  // A sheet with no cells.
+  void createEmpty();
+  std::string serialize() const;
+
+  const std::vector<Row>& rows() const { return m_rows; }
+  std::vector<Row>& rows() { return m_rows; }
+  Row* findRow(int row);
+  const Row* findRow(int row) const;
+  Row& row(int row);
+  const Cell* findCell(int row, int column) const;
+  Cell* findCell(int row, int column);
+  // The cell, created when missing with the format it inherits from its row or column.
+  Cell& cell(int row, int column);
+
+  // The column table, one entry per column up to the last one the sheet describes.
+  const std::vector<ColumnInfo>& columns() const { return m_columns; }
+  ColumnInfo& column(int column);
+  const ColumnInfo* findColumn(int column) const;
+  double defaultColumnWidth() const;  // in the file's units
+  double defaultRowHeight() const;
+
+  const std::vector<CellRange>& merges() const { return m_merges; }
+  void addMerge(const CellRange& range);
+
+  // Inserts an empty row before `at`, formatted like the row above it (as Excel does), and
+  // moves everything from `at` down by one. Throws XlsxError when the last row is in use.
+  void insertRow(int at, std::string_view sheetName);
+  // Removes the column and moves the columns right of it left by one.
+  void deleteColumn(int column, std::string_view sheetName);
+
+  void freezeFirstRow();
+  bool firstRowFrozen() const;
+
+  // The top-level element of that name, created at its place in the part when missing.
+  pugi::xml_node element(std::string_view localName);
+  pugi::xml_node findElement(std::string_view localName) const;
+  void removeElement(std::string_view localName);
+  const std::string& prefix() const { return m_prefix; }
+
+  // The number of cells holding a formula (moving rows or columns rewrites them).
+  size_t formulaCount() const { return m_formulaCount; }
+  void formulaAdded() { ++m_formulaCount; }
+  void formulaRemoved() { --m_formulaCount; }
+
+  // Used range of the cells present; nullopt when there are none.
+  std::optional<CellRange> usedRange() const;
+
+ private:
+  void adjustParts(const SheetChange& change, std::string_view sheetName);
+
+  pugi::xml_document m_doc;
+  std::string m_prefix;
+  std::vector<Row> m_rows;
+  std::vector<ColumnInfo> m_columns;
+  std::vector<CellRange> m_merges;
+  size_t m_formulaCount = 0;
+};
+
+}  // namespace kelmor::xlsx
