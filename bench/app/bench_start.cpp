@@ -7,9 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/tvstop.h"
 #include "data/cp1250.h"
-#include "sheet/kelmor_delaj.h"
+#include "program/kelmor.h"
 #include "sinteticna_mapa.h"
 
 #ifdef KELMOR_BENCH_UI
@@ -26,16 +25,12 @@ namespace {
 using namespace kelmor;
 
 // Any message would mean the start failed; the benchmark stops on it.
-struct TihZaslon : Zaslon {
+struct Strogi : TihZaslon {
   void Sporocilo(const std::string& t) override { throw std::runtime_error(cp1250::toUtf8(t)); }
-  bool Potrdi(const std::string&) override { return true; }
-  void Pisk() override {}
   void SporociloLevoZgoraj(const std::string& t) override { Sporocilo(t); }
-  std::string IzberiDatoteko(const std::string&, const std::string&) override { return {}; }
-  bool OdpriDatoteko(const std::string&) override { return true; }
-  void Osvezi() override {}
-  void Zaposlen(bool) override {}
 };
+
+constexpr const char* kBrezNastavitev = "/dev/null/kelmor.conf";
 
 struct Okna : VstopOkna {
   bool prikazano = false;
@@ -44,19 +39,18 @@ struct Okna : VstopOkna {
 };
 
 struct Zagon {
-  TihZaslon zaslon;
+  Strogi zaslon;
   Okna okna;
-  TVSTOP vstop;
-  TKELMOR_DELAJ delaj;
-  Zagon() : vstop(zaslon, okna, delaj), delaj(vstop, zaslon) {}
+  KELMOR kelmor{zaslon, okna, kBrezNastavitev};
+  TVSTOP& vstop = kelmor.Vstop();
+  TKELMOR_DELAJ& delaj = kelmor.Delaj();
 };
 
 void BM_StartToFilledSheet(benchmark::State& state) {
   const std::string dir = bench::SinteticnaMapa("start");
   for (auto _ : state) {
     Zagon z;
-    z.vstop.FormCreate("", dir);
-    z.delaj.FormCreate();
+    z.kelmor.FormCreate("", dir);
     z.vstop.FormActivate();
     z.vstop.Edit_NAZIV = "Medilab d.o.o.";
     z.vstop.Edit_DS = "SI12345678";
@@ -75,8 +69,8 @@ BENCHMARK(BM_StartToFilledSheet)->Unit(benchmark::kMillisecond);
 void BM_StartToFilledSheetOnScreen(benchmark::State& state) {
   const std::string dir = bench::SinteticnaMapa("start");
   for (auto _ : state) {
-    TihZaslon zaslon;
-    ui::Program p(zaslon, "", dir);
+    Strogi zaslon;
+    ui::Program p(zaslon, "", dir, kBrezNastavitev);
     p.Zacni();
     while (p.Vstop().Tag != 1) QCoreApplication::processEvents();
     p.Vstop().Edit_NAZIV = "Medilab d.o.o.";

@@ -17,17 +17,10 @@ namespace {
 
 using namespace kelmor;
 
-class Tiho : public Zaslon {
+class Tiho : public TihZaslon {
  public:
   int sporocil = 0;
   void Sporocilo(const std::string&) override { ++sporocil; }
-  bool Potrdi(const std::string&) override { return true; }
-  void Pisk() override {}
-  void SporociloLevoZgoraj(const std::string&) override {}
-  std::string IzberiDatoteko(const std::string&, const std::string&) override { return {}; }
-  bool OdpriDatoteko(const std::string&) override { return true; }
-  void Osvezi() override {}
-  void Zaposlen(bool) override {}
 };
 
 // The sheet as the entry window leaves it: loaded, prepared, filled.

@@ -25,8 +25,8 @@ std::string MapaDatoteke(const std::string& pot) {
 
 }  // namespace
 
-TVSTOP::TVSTOP(Zaslon& zaslon, VstopOkna& okna, TKELMOR_DELAJ& delaj)
-    : Danes(SistemskiDatum), m_zaslon(zaslon), m_okna(okna), m_delaj(delaj) {}
+TVSTOP::TVSTOP(Zaslon& zaslon, VstopOkna& okna, TKELMOR_DELAJ& delaj, VstopFunkcije& funkcije)
+    : Danes(SistemskiDatum), m_zaslon(zaslon), m_okna(okna), m_delaj(delaj), m_funkcije(funkcije) {}
 
 void TVSTOP::FormCreate(const std::string& parameter, const std::string& potExe) {
   // The sheet's number format ("," decimal, "." thousands) is fixed in the core, not the locale.
@@ -138,9 +138,13 @@ void TVSTOP::VstopPOM() {
 
 void TVSTOP::BitBtn2Click() { m_okna.ZapriVstop(); }
 
+void TVSTOP::Button1Click() {
+  if (IzvozNacin()) m_funkcije.XlsZasciti();
+}
+
 void TVSTOP::SBBazaClick() {
   const std::string izbrana =
-      m_zaslon.IzberiDatoteko(kFilterBaz, PotPonudnika.empty() ? PotExe : PotPonudnika);
+      m_zaslon.IzberiDatoteko(kFilterBaz, PotPonudnika.empty() ? PotExe : PotPonudnika, "");
   if (izbrana.empty()) return;
   Tag = 0;
   PotPonudnika = MapaDatoteke(izbrana);

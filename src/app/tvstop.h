@@ -21,11 +21,20 @@ class VstopOkna {
   virtual void ZapriVstop() = 0;
 };
 
+// The entry window's commands that features beyond it carry out (the workbook features are
+// not the entry window's to know).
+class VstopFunkcije {
+ public:
+  virtual ~VstopFunkcije() = default;
+  // "Zaščiti XLS": protects the import workbook the user chooses.
+  virtual void XlsZasciti() = 0;
+};
+
 // The entry window: start-up, the bidder's identity, entering the sheet, closing the entry.
 // It owns the tender data (VstopPodatki) and drives the main work window's logic.
 class TVSTOP : public VstopPodatki {
  public:
-  TVSTOP(Zaslon& zaslon, VstopOkna& okna, TKELMOR_DELAJ& delaj);
+  TVSTOP(Zaslon& zaslon, VstopOkna& okna, TKELMOR_DELAJ& delaj, VstopFunkcije& funkcije);
 
   // The window's tag: 1 once the bases are loaded and the sheet prepared.
   int Tag = 0;
@@ -53,6 +62,8 @@ class TVSTOP : public VstopPodatki {
   void SBBazaClick();
   // "ZAKLJUČI VNOS (konec popravkov)": closes the entry, or reopens it after a confirmation.
   void BBZakClick();
+  // "Zaščiti XLS" (the institution's mode).
+  void Button1Click();
 
   // Kelmor.ini, then the sheet controls it governs: the area selector and the long description.
   void CitajIni() override;
@@ -71,6 +82,7 @@ class TVSTOP : public VstopPodatki {
   Zaslon& m_zaslon;
   VstopOkna& m_okna;
   TKELMOR_DELAJ& m_delaj;
+  VstopFunkcije& m_funkcije;
 };
 
 }  // namespace kelmor

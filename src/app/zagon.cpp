@@ -14,16 +14,25 @@ Zagon RazberiZagon(const std::vector<std::string>& args, const std::string& okol
   Zagon z;
   std::string mapa;
   bool imaParameter = false;
+  // "--name VALUE" or "--name=VALUE" into `cilj`; false when it is not this option.
+  auto moznost = [&](size_t& i, const std::string& ime, std::string& cilj) {
+    const std::string& a = args[i];
+    if (a == ime) {
+      if (i + 1 >= args.size()) {
+        z.Napaka = ime + (ime == "--mapa" ? " zahteva mapo razpisa." : " zahteva datoteko.");
+        return true;
+      }
+      cilj = args[++i];
+      return true;
+    }
+    if (a.rfind(ime + "=", 0) != 0) return false;
+    cilj = a.substr(ime.size() + 1);
+    return true;
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--mapa") {
-      if (i + 1 >= args.size()) {
-        z.Napaka = "--mapa zahteva mapo razpisa.";
-        return z;
-      }
-      mapa = args[++i];
-    } else if (a.rfind("--mapa=", 0) == 0) {
-      mapa = a.substr(7);
+    if (moznost(i, "--mapa", mapa) || moznost(i, "--nastavitve", z.Nastavitve)) {
+      if (!z.Napaka.empty()) return z;
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
       continue;  // other long options belong to the caller
     } else if (!imaParameter) {

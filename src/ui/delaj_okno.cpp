@@ -17,11 +17,14 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "besedilo.h"
 #include "mreza_model.h"
 #include "mreza_pogled.h"
+#include "panel_import_okno.h"
 #include "pisave.h"
+#include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
 #include "varno.h"
 
@@ -52,8 +55,8 @@ void NastaviBesedilo(QLineEdit* e, const std::string& t) {
 
 }  // namespace
 
-DelajOkno::DelajOkno(TKELMOR_DELAJ& delaj, Zaslon& zaslon, QWidget* parent)
-    : QWidget(parent), m_delaj(delaj), m_zaslon(zaslon) {
+DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
+    : QWidget(parent), m_kelmor(kelmor), m_delaj(kelmor.Delaj()), m_zaslon(zaslon) {
   setObjectName(QStringLiteral("KELMOR_DELAJ"));
   setWindowModality(Qt::ApplicationModal);
   setFont(Pisave::Sans(11));
@@ -163,6 +166,8 @@ DelajOkno::DelajOkno(TKELMOR_DELAJ& delaj, Zaslon& zaslon, QWidget* parent)
   auto* vse = new QVBoxLayout(this);
   vse->setContentsMargins(0, 0, 0, 0);
   vse->addWidget(m_zavihki);
+  m_panelImport = new PanelImportOkno(
+      m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, this);
 
   connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);
   connect(m_prikazSklopov, &QPushButton::clicked, this,
@@ -288,7 +293,15 @@ void DelajOkno::Prikazi() {
   m_panel24->setVisible(d.Panel24Viden && m_panel24->layout()->count() > 0);
   m_panel25->setVisible(d.Panel25Viden && m_panel25->layout()->count() > 0);
 
+  m_panelImport->Prikazi();
   m_model->Osvezi();
+}
+
+void DelajOkno::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  // The report lies over the grid's middle, as large as the window allows.
+  const QSize s(std::min(900, width() - 40), std::min(600, height() - 120));
+  m_panelImport->setGeometry(QRect(QPoint((width() - s.width()) / 2, 100), s));
 }
 
 void DelajOkno::closeEvent(QCloseEvent* e) {

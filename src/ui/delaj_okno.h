@@ -14,6 +14,7 @@ class QRadioButton;
 class QTabWidget;
 
 namespace kelmor {
+class KELMOR;
 class TKELMOR_DELAJ;
 class Zaslon;
 }  // namespace kelmor
@@ -22,6 +23,7 @@ namespace kelmor::ui {
 
 class MrezaModel;
 class MrezaPogled;
+class PanelImportOkno;
 
 // The main work window: the tab of the sheet with its tool strip, filter panel, long
 // description and grid. It shows TKELMOR_DELAJ's state and forwards the user's events to it.
@@ -29,7 +31,7 @@ class DelajOkno : public QWidget {
   Q_OBJECT
 
  public:
-  DelajOkno(TKELMOR_DELAJ& delaj, Zaslon& zaslon, QWidget* parent = nullptr);
+  DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent = nullptr);
 
   // Shows the core's state: captions, strip, panels, memo and the grid.
   void Prikazi();
@@ -41,6 +43,7 @@ class DelajOkno : public QWidget {
   // The institution's strips; the workbook and database features put their controls here.
   QFrame* Panel24() const { return m_panel24; }
   QFrame* Panel25() const { return m_panel25; }
+  PanelImportOkno& PanelImport() const { return *m_panelImport; }
 
  signals:
   // The window has closed (its current row saved).
@@ -51,12 +54,14 @@ class DelajOkno : public QWidget {
   // "Zapri" is the cancel button: Escape that no control took closes the window.
   void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Filter(void (TKELMOR_DELAJ::*handler)());
   void Meni(const QPoint& kje);
   void PostaviPanelNapolni();
 
+  KELMOR& m_kelmor;
   TKELMOR_DELAJ& m_delaj;
   Zaslon& m_zaslon;
   MrezaModel* m_model = nullptr;
@@ -80,6 +85,7 @@ class DelajOkno : public QWidget {
   QPlainTextEdit* m_memoDO = nullptr;
   QFrame* m_panel24 = nullptr;
   QFrame* m_panel25 = nullptr;
+  PanelImportOkno* m_panelImport = nullptr;
   int m_vDogodku = 0;
 };
 

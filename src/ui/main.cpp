@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
       QFileInfo(QString::fromStdString(zagon.Mapa)).absoluteFilePath().toStdString());
 
   kelmor::ui::QtZaslon zaslon;
-  kelmor::ui::Program program(zaslon, zagon.Parameter, mapa);
+  kelmor::ui::Program program(zaslon, zagon.Parameter, mapa, zagon.Nastavitve);
   program.Zacni();
   if (!posnetki.isEmpty()) kelmor::ui::PosnemiOkna(program, QDir(posnetki).absolutePath());
   return QApplication::exec();

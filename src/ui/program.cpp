@@ -5,14 +5,14 @@
 
 namespace kelmor::ui {
 
-Program::Program(Zaslon& zaslon, const std::string& parameter, const std::string& mapa)
+Program::Program(Zaslon& zaslon, const std::string& parameter, const std::string& mapa,
+                 const std::string& nastavitve)
     : m_zaslon(zaslon, *this),
-      m_vstop(m_zaslon, *this, m_delaj),
-      m_delaj(m_vstop, m_zaslon),
+      m_kelmor(m_zaslon, *this, nastavitve),
       m_parameter(parameter),
       m_mapa(mapa) {
-  m_vstopOkno = std::make_unique<VstopOkno>(m_vstop, m_zaslon);
-  m_delajOkno = std::make_unique<DelajOkno>(m_delaj, m_zaslon);
+  m_vstopOkno = std::make_unique<VstopOkno>(m_kelmor.Vstop(), m_zaslon);
+  m_delajOkno = std::make_unique<DelajOkno>(m_kelmor, m_zaslon);
   // The keyboard goes back to the entry window: a window manager need not hand it on, and
   // without one nothing would.
   QObject::connect(m_delajOkno.get(), &DelajOkno::zaprto, m_vstopOkno.get(), [this] {
@@ -24,10 +24,7 @@ Program::Program(Zaslon& zaslon, const std::string& parameter, const std::string
 Program::~Program() = default;
 
 void Program::Zacni() {
-  m_vstopOkno->Dogodek([this] {
-    m_vstop.FormCreate(m_parameter, m_mapa);
-    m_delaj.FormCreate();
-  });
+  m_vstopOkno->Dogodek([this] { m_kelmor.FormCreate(m_parameter, m_mapa); });
   m_vstopOkno->show();
   m_vstopOkno->activateWindow();
 }

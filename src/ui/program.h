@@ -3,22 +3,21 @@
 #include <memory>
 #include <string>
 
-#include "app/tvstop.h"
-#include "data/cp1250.h"  // kelmor_delaj.h uses W() without including it
 #include "data/zaslon.h"
-#include "sheet/kelmor_delaj.h"
+#include "program/kelmor.h"
 
 namespace kelmor::ui {
 
 class DelajOkno;
 class VstopOkno;
 
-// The program: the entry window's and the main work window's logic and their Qt windows,
-// created in that order. Messages go to the given screen; everything the core changes is shown
-// after each event and whenever the core asks for a repaint.
+// The program's Qt windows over its root KELMOR, created in the same order. Messages go to the
+// given screen; everything the core changes is shown after each event and whenever the core
+// asks for a repaint.
 class Program : public VstopOkna {
  public:
-  Program(Zaslon& zaslon, const std::string& parameter, const std::string& mapa);
+  Program(Zaslon& zaslon, const std::string& parameter, const std::string& mapa,
+          const std::string& nastavitve = "");
   ~Program() override;
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -26,8 +25,9 @@ class Program : public VstopOkna {
   // The windows' creation events, then the entry window appears (its activation loads).
   void Zacni();
 
-  TVSTOP& Vstop() { return m_vstop; }
-  TKELMOR_DELAJ& Delaj() { return m_delaj; }
+  KELMOR& Jedro() { return m_kelmor; }
+  TVSTOP& Vstop() { return m_kelmor.Vstop(); }
+  TKELMOR_DELAJ& Delaj() { return m_kelmor.Delaj(); }
   VstopOkno& VstopnoOkno() { return *m_vstopOkno; }
   DelajOkno& DelovnoOkno() { return *m_delajOkno; }
 
@@ -43,12 +43,14 @@ class Program : public VstopOkna {
     bool Potrdi(const std::string& t) override { return m_z.Potrdi(t); }
     void Pisk() override { m_z.Pisk(); }
     void SporociloLevoZgoraj(const std::string& t) override { m_z.SporociloLevoZgoraj(t); }
-    std::string IzberiDatoteko(const std::string& f, const std::string& m) override {
-      return m_z.IzberiDatoteko(f, m);
+    std::string IzberiDatoteko(const std::string& f, const std::string& m,
+                               const std::string& d) override {
+      return m_z.IzberiDatoteko(f, m, d);
     }
     bool OdpriDatoteko(const std::string& p) override { return m_z.OdpriDatoteko(p); }
     void Osvezi() override;
     void Zaposlen(bool z) override { m_z.Zaposlen(z); }
+    void Napredek(const std::string& o, int k, int od) override { m_z.Napredek(o, k, od); }
 
    private:
     Zaslon& m_z;
@@ -56,8 +58,7 @@ class Program : public VstopOkna {
   };
 
   Posrednik m_zaslon;
-  TVSTOP m_vstop;
-  TKELMOR_DELAJ m_delaj;
+  KELMOR m_kelmor;
   std::string m_parameter;
   std::string m_mapa;
   std::unique_ptr<VstopOkno> m_vstopOkno;

@@ -53,9 +53,11 @@ void QtZaslon::SporociloLevoZgoraj(const std::string& text) {
   box.exec();
 }
 
-std::string QtZaslon::IzberiDatoteko(const std::string& filter, const std::string& mapa) {
-  const QString f = QFileDialog::getOpenFileName(Lastnik(), QString(), QString::fromStdString(mapa),
-                                                 QtFilter(filter));
+std::string QtZaslon::IzberiDatoteko(const std::string& filter, const std::string& mapa,
+                                     const std::string& datoteka) {
+  // A file path as the start preselects that file in the folder.
+  const QString zacetek = QString::fromStdString(mapa + datoteka);
+  const QString f = QFileDialog::getOpenFileName(Lastnik(), QString(), zacetek, QtFilter(filter));
   return f.toStdString();
 }
 
@@ -75,6 +77,24 @@ void QtZaslon::Zaposlen(bool zaposlen) {
   } else if (m_zaposlen > 0 && --m_zaposlen == 0) {
     QApplication::restoreOverrideCursor();
   }
+}
+
+void QtZaslon::Napredek(const std::string& opis, int koliko, int od) {
+  if (od <= 0) {
+    if (m_napredek) m_napredek->deleteLater();
+    m_napredek = nullptr;
+    return;
+  }
+  if (!m_napredek) {
+    m_napredek = new QProgressDialog(Q(opis), QString(), 0, od, Lastnik());
+    m_napredek->setWindowTitle(kNaslov);
+    m_napredek->setWindowModality(Qt::WindowModal);
+    m_napredek->setCancelButton(nullptr);
+    m_napredek->setMinimumDuration(400);
+  }
+  m_napredek->setLabelText(Q(opis));
+  m_napredek->setMaximum(od);
+  m_napredek->setValue(koliko);
 }
 
 }  // namespace kelmor::ui

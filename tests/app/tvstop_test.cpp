@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "program/kelmor.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -66,14 +68,14 @@ struct Okna : VstopOkna {
 struct Zagnan {
   test::ZaslonZapis zaslon;
   Okna okna;
-  TVSTOP vstop;
-  TKELMOR_DELAJ delaj;
+  KELMOR kelmor;
+  TVSTOP& vstop;
+  TKELMOR_DELAJ& delaj;
 
   explicit Zagnan(const std::string& mapa, const std::string& parameter = "")
-      : vstop(zaslon, okna, delaj), delaj(vstop, zaslon) {
+      : kelmor(zaslon, okna, test::BrezNastavitev()), vstop(kelmor.Vstop()), delaj(kelmor.Delaj()) {
     vstop.Danes = [] { return std::string(kDanes); };
-    vstop.FormCreate(parameter, mapa);
-    delaj.FormCreate();
+    kelmor.FormCreate(parameter, mapa);
     vstop.FormActivate();
   }
   void Ponudnik(const std::string& firma, const std::string& ds, const std::string& kontakt) {

@@ -43,6 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Zagon, MapaWithoutFolderIsAnError) {
   EXPECT_NE(RazberiZagon({"--mapa"}, "", "/opt").Napaka, "");
+  EXPECT_NE(RazberiZagon({"--nastavitve"}, "", "/opt").Napaka, "");
+}
+
+TEST(Zagon, SettingsFileIsNotTheParameter) {
+  const Zagon a = RazberiZagon({"--nastavitve", "/k.conf", "!izvoz!"}, "", "/opt");
+  EXPECT_EQ(a.Nastavitve, "/k.conf");
+  EXPECT_EQ(a.Parameter, "!izvoz!");
+  EXPECT_EQ(RazberiZagon({"--nastavitve=/k.conf"}, "", "/opt").Nastavitve, "/k.conf");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/cp1250.h"
@@ -10,7 +11,7 @@
 namespace kelmor::test {
 
 // Records what the logic shows; answers confirmations and file dialogs from queues.
-class ZaslonZapis : public Zaslon {
+class ZaslonZapis : public TihZaslon {
  public:
   std::vector<std::string> sporocila;  // message boxes, as UTF-8
   std::vector<std::string> levoZgoraj;
@@ -20,6 +21,8 @@ class ZaslonZapis : public Zaslon {
   std::deque<bool> potrditve;        // answers to Potrdi; empty = OK
   std::deque<std::string> datoteke;  // answers to IzberiDatoteko; empty = cancel
   std::vector<std::string> vprasanja;
+  std::vector<std::string> zacetkiIzbire;     // folder + file each file dialog started on
+  std::vector<std::pair<int, int>> napredek;  // progress reports (done, of)
   bool odpriUspe = true;
 
   void Sporocilo(const std::string& t) override { sporocila.push_back(cp1250::toUtf8(t)); }
@@ -34,7 +37,9 @@ class ZaslonZapis : public Zaslon {
   void SporociloLevoZgoraj(const std::string& t) override {
     levoZgoraj.push_back(cp1250::toUtf8(t));
   }
-  std::string IzberiDatoteko(const std::string&, const std::string&) override {
+  std::string IzberiDatoteko(const std::string&, const std::string& mapa,
+                             const std::string& datoteka) override {
+    zacetkiIzbire.push_back(mapa + datoteka);
     if (datoteke.empty()) return {};
     std::string f = datoteke.front();
     datoteke.pop_front();
@@ -45,7 +50,9 @@ class ZaslonZapis : public Zaslon {
     return odpriUspe;
   }
   void Osvezi() override { ++osvezitve; }
-  void Zaposlen(bool) override {}
+  void Napredek(const std::string&, int koliko, int od) override {
+    napredek.emplace_back(koliko, od);
+  }
 
   void pocisti() {
     sporocila.clear();
@@ -53,5 +60,8 @@ class ZaslonZapis : public Zaslon {
     piski = 0;
   }
 };
+
+// A settings file that never exists: tests never read the user's own settings.
+inline std::string BrezNastavitev() { return "/dev/null/kelmor-test.conf"; }
 
 }  // namespace kelmor::test

@@ -43,7 +43,7 @@ struct Demo {
     fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
     fs::copy(demo / "Baza", r.pot() + "Baza",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    p = std::make_unique<Program>(zaslon, parameter, r.pot());
+    p = std::make_unique<Program>(zaslon, parameter, r.pot(), test::BrezNastavitev());
     p->Zacni();
     QTest::qWait(50);
   }

@@ -74,7 +74,7 @@ TEST_P(SporociloTest, OpensOverTheWindowInUse) {
   if (*GetParam().ini) r.ini(GetParam().ini);
   QtZaslon zaslon;
   Lastniki l;
-  Program p(zaslon, "", r.pot());
+  Program p(zaslon, "", r.pot(), "/dev/null/kelmor-test.conf");
   p.Zacni();
   QTest::qWait(50);
   if (GetParam().dejanje != Nic) {

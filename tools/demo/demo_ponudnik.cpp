@@ -4,29 +4,23 @@
 #include <iostream>
 #include <string>
 
-#include "app/tvstop.h"
 #include "data/cp1250.h"
-#include "sheet/kelmor_delaj.h"
+#include "program/kelmor.h"
 
 namespace {
 
 using namespace kelmor;
 
 // Any message means the offer did not go in as planned.
-class Ukazna : public Zaslon, public VstopOkna {
+class Ukazna : public TihZaslon, public VstopOkna {
  public:
   int sporocil = 0;
   void Sporocilo(const std::string& t) override {
     ++sporocil;
     std::cerr << "kelmor-demo-ponudnik: " << cp1250::toUtf8(t) << "\n";
   }
-  bool Potrdi(const std::string&) override { return true; }
-  void Pisk() override {}
   void SporociloLevoZgoraj(const std::string& t) override { Sporocilo(t); }
-  std::string IzberiDatoteko(const std::string&, const std::string&) override { return {}; }
   bool OdpriDatoteko(const std::string&) override { return false; }
-  void Osvezi() override {}
-  void Zaposlen(bool) override {}
   void PrikaziDelaj() override {}
   void ZapriVstop() override {}
 };
@@ -56,18 +50,13 @@ int main(int argc, char** argv) {
   if (dir.back() != '/') dir += '/';
 
   Ukazna u;
-  // The entry window and the sheet refer to each other, as in the program.
-  struct Okni {
-    TVSTOP vstop;
-    TKELMOR_DELAJ delaj;
-    explicit Okni(Ukazna& x) : vstop(x, x, delaj), delaj(vstop, x) {}
-  } okni(u);
-  TVSTOP& vstop = okni.vstop;
-  TKELMOR_DELAJ& delaj = okni.delaj;
+  // No settings file: the offer must not depend on the machine's settings.
+  KELMOR kelmor(u, u, "/dev/null/kelmor.conf");
+  TVSTOP& vstop = kelmor.Vstop();
+  TKELMOR_DELAJ& delaj = kelmor.Delaj();
   vstop.Danes = [] { return std::string("15.01.2027"); };
 
-  vstop.FormCreate("", dir);
-  delaj.FormCreate();
+  kelmor.FormCreate("", dir);
   vstop.FormActivate();
   if (vstop.Tag != 1) return 1;
   vstop.Edit_NAZIV = W("Medilab d.o.o.");

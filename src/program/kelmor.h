@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "app/nastavitve.h"
+#include "app/tvstop.h"
+#include "data/zaslon.h"
+#include "sheet/kelmor_delaj.h"
+#include "sheet/panel_import.h"
+
+namespace kelmor {
+
+// The program: the entry window's and the main work window's logic, created in that order, the
+// import report panel they share with the features, the settings, and the features that join
+// the sheet with workbooks and the procurement database. The Qt program, the tools, the tests
+// and the benchmarks all start through it.
+class KELMOR : private VstopFunkcije {
+ public:
+  // `okna` shows the windows; `nastavitve` is the settings file ("" = the default one).
+  KELMOR(Zaslon& zaslon, VstopOkna& okna, const std::string& nastavitve = "");
+  KELMOR(const KELMOR&) = delete;
+  KELMOR& operator=(const KELMOR&) = delete;
+  ~KELMOR() override;
+
+  // The windows' creation events in order: the entry window's (start parameter and tender
+  // folder, UTF-8), then the main work window's. The entry window's activation loads.
+  void FormCreate(const std::string& parameter, const std::string& mapa);
+
+  TVSTOP& Vstop() { return m_vstop; }
+  TKELMOR_DELAJ& Delaj() { return m_delaj; }
+  PanelImport& Porocilo() { return m_porocilo; }
+  kelmor::Nastavitve& Nastavitev() { return m_nastavitve; }
+
+  // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
+  void BitBtn5Click();
+  // A double click on the report saves it as PotExe + "Import.txt" and opens that file.
+  void MemoImportDblClick();
+
+ private:
+  void XlsZasciti() override;
+
+  Zaslon& m_zaslon;
+  kelmor::Nastavitve m_nastavitve;
+  std::string m_potNastavitev;
+  TVSTOP m_vstop;
+  TKELMOR_DELAJ m_delaj;
+  PanelImport m_porocilo;
+};
+
+}  // namespace kelmor
