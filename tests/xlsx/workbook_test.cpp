@@ -5,7 +5,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "xlsx/package.h"
+#include "xlsx/internal/package.h"
 #include "xlsx/xlsx_error.h"
 #include "fixtures.h"
 

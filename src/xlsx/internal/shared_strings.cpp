@@ -1,6 +1,6 @@
-#include "shared_strings.h"
+#include "xlsx/internal/shared_strings.h"
 
-#include "xml_util.h"
+#include "xlsx/internal/xml_util.h"
 
 namespace kelmor::xlsx {
 

@@ -1,11 +1,11 @@
-#include "styles.h"
+#include "xlsx/internal/styles.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "number_format.h"
-#include "xml_util.h"
+#include "xlsx/number_format.h"
+#include "xlsx/internal/xml_util.h"
 
 namespace kelmor::xlsx {
 

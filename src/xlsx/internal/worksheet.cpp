@@ -1,11 +1,11 @@
-#include "worksheet.h"
+#include "xlsx/internal/worksheet.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "shared_strings.h"
-#include "xml_util.h"
+#include "xlsx/internal/shared_strings.h"
+#include "xlsx/internal/xml_util.h"
 
 namespace kelmor::xlsx {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cell_ref.h"
-#include "formula_refs.h"
+#include "xlsx/cell_ref.h"
+#include "xlsx/internal/formula_refs.h"
 
 namespace kelmor::xlsx {
 
