@@ -8,9 +8,11 @@
 
 #include <pugixml.hpp>
 
+#include "xlsx/internal/content_types.h"
 #include "xlsx/internal/formula_refs.h"
 #include "xlsx/internal/package.h"
 #include "xlsx/internal/password_hash.h"
+#include "xlsx/internal/relationships.h"
 #include "xlsx/internal/shared_strings.h"
 #include "xlsx/internal/styles.h"
 #include "xlsx/internal/worksheet.h"
@@ -26,53 +28,15 @@ constexpr char kStylesType[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr char kStringsType[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+constexpr char kStylesContentType[] =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+constexpr char kStringsContentType[] =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 constexpr uint32_t kSpinCount = 100000;
 // A file may ask for any number of hash rounds; beyond this, checking would hang the program.
 constexpr long kMaxSpinCount = 10'000'000;
 constexpr size_t kMaxCellText = 32767;
 constexpr long long kMaxCellsPerCall = 5'000'000;
-
-bool endsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-std::string directoryOf(const std::string& part) {
-  size_t slash = part.rfind('/');
-  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-}
-
-// The package name of a relationship target: absolute ("/xl/a.xml") or relative to `base`.
-std::string resolve(const std::string& base, std::string_view target) {
-  std::string path = !target.empty() && target[0] == '/' ? std::string(target.substr(1))
-                                                         : base + std::string(target);
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    std::string seg = path.substr(i, j - i);
-    if (seg == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!seg.empty() && seg != ".") {
-      parts.push_back(seg);
-    }
-    i = j + 1;
-  }
-  std::string out;
-  for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
-  return out;
-}
-
-std::string relsPartOf(const std::string& part) {
-  size_t slash = part.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
-  return dir + "_rels/" + name + ".rels";
-}
-
-std::string printDocument(const pugi::xml_document& doc) {
-  return std::string(xml::kDeclaration) + xml::print(doc.document_element());
-}
 
 // Excel's reading of typed text as a number: an optional sign, digits with "." as decimal point,
 // an optional exponent, blanks around. No grouping, no "inf" or "nan".
@@ -153,41 +117,15 @@ bool isValidSheetNameChar(char c) {
   return std::string_view(":\\/?*[]").find(c) == std::string_view::npos;
 }
 
-// Appends a relationship to a .rels part and returns its id.
-std::string addRelationship(Package& pkg, const std::string& relsPart, const char* type,
-                            const std::string& target) {
-  pugi::xml_document doc;
-  xml::load(doc, pkg.part(relsPart), pkg.label(), relsPart);
-  pugi::xml_node root = doc.document_element();
-  long maxId = 0;
-  for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling()) {
-    std::string_view id = xml::value(r, "Id");
-    if (id.substr(0, 3) == "rId") maxId = std::max(maxId, xml::integer(id.substr(3), 0));
-  }
-  std::string id = "rId" + std::to_string(maxId + 1);
-  pugi::xml_node rel = root.append_child((xml::prefixOf(root) + "Relationship").c_str());
-  rel.append_attribute("Id") = id.c_str();
-  rel.append_attribute("Type") = type;
-  rel.append_attribute("Target") = target.c_str();
-  pkg.set(relsPart, printDocument(doc));
-  return id;
-}
-
-void addContentType(Package& pkg, const std::string& part, const char* contentType) {
-  const std::string name = "[Content_Types].xml";
-  pugi::xml_document doc;
-  xml::load(doc, pkg.part(name), pkg.label(), name);
-  pugi::xml_node root = doc.document_element();
-  pugi::xml_node o = root.append_child((xml::prefixOf(root) + "Override").c_str());
-  o.append_attribute("PartName") = ("/" + part).c_str();
-  o.append_attribute("ContentType") = contentType;
-  pkg.set(name, printDocument(doc));
-}
-
 }  // namespace
 
 struct Workbook::Impl {
   void load(Package pkg, const ReadLimits& limits);
+  // The workbook part named by the package's relationships, parsed.
+  void locateWorkbook();
+  // The active sheet's node and part, and the parts of the styles and the shared strings.
+  void locateActiveSheet(const std::vector<Relationships::Entry>& rels);
+  XlsxError fail(const std::string& what) const;
   void updateParts();
   void checkCell(int row, int column) const;
   pugi::xml_node printTitlesName() const;
@@ -306,100 +244,91 @@ Workbook Workbook::create(std::string_view sheetName) {
 
 void Workbook::Impl::load(Package pkg, const ReadLimits& limits) {
   package = std::move(pkg);
-  const std::string& label = package.label();
-  auto fail = [&](const std::string& what) { return XlsxError(label + ": " + what); };
-  if (!package.has("[Content_Types].xml"))
+  if (!package.has(ContentTypes::kPart))
     throw fail("not an .xlsx workbook (part [Content_Types].xml is missing)");
+  locateWorkbook();
+  std::string relsPart = RelationshipsPartOf(workbookPart);
+  Relationships rels = Relationships::parse(package.part(relsPart), package.label(), relsPart);
+  const auto entries = rels.internalEntries();
+  locateActiveSheet(entries);
 
-  auto relations = [&](const std::string& relsPart) {
-    pugi::xml_document doc;
-    xml::load(doc, package.part(relsPart), label, relsPart);
-    std::vector<std::tuple<std::string, std::string, std::string>> out;  // id, type, target
-    for (pugi::xml_node r = doc.document_element().first_child(); r; r = r.next_sibling())
-      if (xml::is(r, "Relationship") && xml::value(r, "TargetMode") != "External")
-        out.emplace_back(xml::value(r, "Id"), xml::value(r, "Type"), xml::value(r, "Target"));
-    return out;
+  std::optional<ContentTypes> types;
+  auto contentTypes = [&]() -> ContentTypes& {
+    if (!types)
+      types = ContentTypes::parse(package.part(ContentTypes::kPart), package.label());
+    return *types;
   };
-  for (const auto& [id, type, target] : relations("_rels/.rels"))
-    if (endsWith(type, "/officeDocument")) workbookPart = resolve("", target);
+  bool relsChanged = false;
+  // A workbook without styles or shared strings gets them, so that writing cells can add to them.
+  auto ensurePart = [&](std::string& part, const char* relType, const char* name,
+                        const char* contentType) {
+    if (!part.empty()) return package.has(part);
+    part = FolderOf(workbookPart) + name;
+    rels.add(relType, name);
+    contentTypes().addOverride(part, contentType);
+    relsChanged = true;
+    return false;
+  };
+  if (ensurePart(stylesPart, kStylesType, "styles.xml", kStylesContentType))
+    styles.parse(package.part(stylesPart), package.label());
+  if (ensurePart(stringsPart, kStringsType, "sharedStrings.xml", kStringsContentType))
+    strings.parse(package.part(stringsPart), package.label(), limits.maxSharedStrings);
+  sheet.parse(package.part(sheetPart), package.label(), sheetPart, strings);
+
+  // The calculation chain lists formula cells by address; Excel rebuilds it when it is absent
+  // and repairs the file when it is stale.
+  for (const auto& e : entries) {
+    if (!e.type.ends_with("/calcChain")) continue;
+    std::string chain = ResolvePartName(FolderOf(workbookPart), e.target);
+    package.remove(chain);
+    rels.remove(e.id);
+    contentTypes().removeOverride(chain);
+    relsChanged = true;
+  }
+  if (relsChanged) package.set(relsPart, rels.serialize());
+  if (types) package.set(ContentTypes::kPart, types->serialize());
+  formatCache.clear();
+}
+
+XlsxError Workbook::Impl::fail(const std::string& what) const {
+  return XlsxError(package.label() + ": " + what);
+}
+
+void Workbook::Impl::locateWorkbook() {
+  const std::string rootRels = "_rels/.rels";
+  workbookPart =
+      Relationships::parse(package.part(rootRels), package.label(), rootRels)
+          .targetOfType("/officeDocument");
+  if (!workbookPart.empty()) workbookPart = ResolvePartName("", workbookPart);
   if (workbookPart.empty())
     throw fail("not an .xlsx workbook (no workbook part is named in _rels/.rels)");
-  xml::load(workbookXml, package.part(workbookPart), label, workbookPart);
-  pugi::xml_node wbRoot = workbookXml.document_element();
-  if (!xml::is(wbRoot, "workbook")) throw fail("part " + workbookPart + " is not a workbook");
+  xml::load(workbookXml, package.part(workbookPart), package.label(), workbookPart);
+  if (!xml::is(workbookXml.document_element(), "workbook"))
+    throw fail("part " + workbookPart + " is not a workbook");
+}
 
-  std::string relsPart = relsPartOf(workbookPart);
-  std::string base = directoryOf(workbookPart);
-  auto rels = relations(relsPart);
+void Workbook::Impl::locateActiveSheet(const std::vector<Relationships::Entry>& rels) {
+  pugi::xml_node root = workbookXml.document_element();
   std::vector<pugi::xml_node> sheets;
-  for (pugi::xml_node s = xml::child(xml::child(wbRoot, "sheets"), "sheet"); s;
+  for (pugi::xml_node s = xml::child(xml::child(root, "sheets"), "sheet"); s;
        s = xml::next(s, "sheet"))
     sheets.push_back(s);
   if (sheets.empty()) throw fail("the workbook has no sheets");
   long active = xml::integer(
-      xml::value(xml::child(xml::child(wbRoot, "bookViews"), "workbookView"), "activeTab"), 0);
+      xml::value(xml::child(xml::child(root, "bookViews"), "workbookView"), "activeTab"), 0);
   if (active < 0 || size_t(active) >= sheets.size()) active = 0;
   sheetNode = sheets[size_t(active)];
   std::string_view sheetRel = xml::value(sheetNode, "id");
-  for (const auto& [id, type, target] : rels) {
-    if (id == sheetRel) sheetPart = resolve(base, target);
-    if (endsWith(type, "/styles")) stylesPart = resolve(base, target);
-    if (endsWith(type, "/sharedStrings")) stringsPart = resolve(base, target);
+  const std::string base = FolderOf(workbookPart);
+  for (const auto& e : rels) {
+    if (e.id == sheetRel) sheetPart = ResolvePartName(base, e.target);
+    if (e.type.ends_with("/styles")) stylesPart = ResolvePartName(base, e.target);
+    if (e.type.ends_with("/sharedStrings")) stringsPart = ResolvePartName(base, e.target);
   }
   if (sheetPart.empty())
     throw fail("the active sheet \"" + std::string(xml::value(sheetNode, "name")) +
                "\" has no part");
-  if (!package.has(sheetPart))
-    throw fail("part " + sheetPart + " of the active sheet is missing");
-
-  if (stylesPart.empty() || !package.has(stylesPart)) {
-    if (stylesPart.empty()) {
-      stylesPart = base + "styles.xml";
-      addRelationship(package, relsPart, kStylesType, "styles.xml");
-      addContentType(package, stylesPart,
-                     "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
-    }
-    styles = StyleSheet();
-  } else {
-    styles.parse(package.part(stylesPart), label);
-  }
-  if (stringsPart.empty() || !package.has(stringsPart)) {
-    if (stringsPart.empty()) {
-      stringsPart = base + "sharedStrings.xml";
-      addRelationship(package, relsPart, kStringsType, "sharedStrings.xml");
-      addContentType(
-          package, stringsPart,
-          "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
-    }
-  } else {
-    strings.parse(package.part(stringsPart), label, limits.maxSharedStrings);
-  }
-  sheet.parse(package.part(sheetPart), label, sheetPart, strings);
-
-  // The calculation chain lists formula cells by address; Excel rebuilds it when it is absent
-  // and repairs the file when it is stale.
-  for (const auto& [id, type, target] : rels) {
-    if (!endsWith(type, "/calcChain")) continue;
-    std::string chain = resolve(base, target);
-    package.remove(chain);
-    pugi::xml_document doc;
-    xml::load(doc, package.part(relsPart), label, relsPart);
-    for (pugi::xml_node r = doc.document_element().first_child(); r; r = r.next_sibling())
-      if (xml::value(r, "Id") == id) {
-        doc.document_element().remove_child(r);
-        break;
-      }
-    package.set(relsPart, printDocument(doc));
-    pugi::xml_document ct;
-    xml::load(ct, package.part("[Content_Types].xml"), label, "[Content_Types].xml");
-    for (pugi::xml_node o = ct.document_element().first_child(); o; o = o.next_sibling())
-      if (xml::value(o, "PartName") == "/" + chain) {
-        ct.document_element().remove_child(o);
-        break;
-      }
-    package.set("[Content_Types].xml", printDocument(ct));
-  }
-  formatCache.clear();
+  if (!package.has(sheetPart)) throw fail("part " + sheetPart + " of the active sheet is missing");
 }
 
 std::string Workbook::Impl::label() const { return file.empty() ? package.label() : file.string(); }
@@ -427,7 +356,7 @@ void Workbook::Impl::updateParts() {
     if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");
     calc.attribute("fullCalcOnLoad") = "1";
   }
-  package.set(workbookPart, printDocument(workbookXml));
+  package.set(workbookPart, xml::printDocument(workbookXml));
 }
 
 void Workbook::save() {
