@@ -59,10 +59,12 @@ std::vector<predloge::UvozStolpec> importColumns() {
 
 // The tender's columns A to F of row r.
 std::vector<std::string> tenderRow(int r) {
-  return {std::to_string(1 + r / 25), r % 25 == 0 ? "" : std::to_string(r % 25),
+  return {std::to_string(1 + r / 25),
+          r % 25 == 0 ? "" : std::to_string(r % 25),
           "0" + std::to_string(1 + r % 8),
           "Injekcijska igla 0,8 x 40 mm, sterilna, za enkratno uporabo " + std::to_string(r),
-          std::to_string(100 * (r % 37 + 1)), "kos"};
+          std::to_string(100 * (r % 37 + 1)),
+          "kos"};
 }
 
 fs::path importTemplate(int rows) {
@@ -161,8 +163,7 @@ void writeFromScratchLibxlsxwriter(const fs::path& out) {
   for (int c = 0; c < kColumns; ++c) {
     const bool numeric = c == 4 || c >= 10;
     worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), 14, numeric ? number : text);
-    worksheet_write_string(ws, 0, lxw_col_t(c), ("Stolpec " + std::to_string(c + 1)).c_str(),
-                           bold);
+    worksheet_write_string(ws, 0, lxw_col_t(c), ("Stolpec " + std::to_string(c + 1)).c_str(), bold);
   }
   auto value = [&](int r, int c, const std::string& v, bool numeric) {
     if (v.empty()) return;

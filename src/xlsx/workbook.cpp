@@ -4,9 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
-
 #include <pugixml.hpp>
+#include <unordered_map>
 
 #include "xlsx/internal/content_types.h"
 #include "xlsx/internal/formula_refs.h"
@@ -14,6 +13,7 @@
 #include "xlsx/internal/password_hash.h"
 #include "xlsx/internal/relationships.h"
 #include "xlsx/internal/shared_strings.h"
+#include "xlsx/internal/sheet_settings.h"
 #include "xlsx/internal/styles.h"
 #include "xlsx/internal/worksheet.h"
 #include "xlsx/internal/xml_util.h"
@@ -254,8 +254,7 @@ void Workbook::Impl::load(Package pkg, const ReadLimits& limits) {
 
   std::optional<ContentTypes> types;
   auto contentTypes = [&]() -> ContentTypes& {
-    if (!types)
-      types = ContentTypes::parse(package.part(ContentTypes::kPart), package.label());
+    if (!types) types = ContentTypes::parse(package.part(ContentTypes::kPart), package.label());
     return *types;
   };
   bool relsChanged = false;
@@ -296,9 +295,8 @@ XlsxError Workbook::Impl::fail(const std::string& what) const {
 
 void Workbook::Impl::locateWorkbook() {
   const std::string rootRels = "_rels/.rels";
-  workbookPart =
-      Relationships::parse(package.part(rootRels), package.label(), rootRels)
-          .targetOfType("/officeDocument");
+  workbookPart = Relationships::parse(package.part(rootRels), package.label(), rootRels)
+                     .targetOfType("/officeDocument");
   if (!workbookPart.empty()) workbookPart = ResolvePartName("", workbookPart);
   if (workbookPart.empty())
     throw fail("not an .xlsx workbook (no workbook part is named in _rels/.rels)");
@@ -375,7 +373,8 @@ std::string Workbook::sheetName() const { return xml::value(m_impl->sheetNode, "
 
 void Workbook::setSheetName(std::string_view name) {
   auto bad = [&](const char* why) {
-    return XlsxError(m_impl->label() + ": \"" + std::string(name) + "\" cannot name a sheet: " + why);
+    return XlsxError(m_impl->label() + ": \"" + std::string(name) +
+                     "\" cannot name a sheet: " + why);
   };
   if (name.empty()) throw bad("the name is empty");
   if (Utf8Length(name) > 31) throw bad("it is longer than 31 characters");
@@ -389,8 +388,8 @@ void Workbook::setSheetName(std::string_view name) {
       throw bad("another sheet has that name");
   std::string old = sheetName();
   std::string newName(name);
-  for (pugi::xml_node d =
-           xml::child(xml::child(m_impl->workbookXml.document_element(), "definedNames"), "definedName");
+  for (pugi::xml_node d = xml::child(
+           xml::child(m_impl->workbookXml.document_element(), "definedNames"), "definedName");
        d; d = xml::next(d, "definedName"))
     d.text().set(RenameSheetInFormula(d.text().get(), old, newName).c_str());
   m_impl->sheetNode.attribute("name").set_value(newName.c_str());
@@ -443,7 +442,8 @@ void Workbook::setValue(int row, int column, std::string_view text) {
 
 void Workbook::setValue(std::string_view a1, std::string_view text) {
   auto pos = ParseCell(a1);
-  if (!pos) throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
+  if (!pos)
+    throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
   setValue(pos->row, pos->column, text);
 }
 
@@ -461,7 +461,8 @@ void Workbook::setNumber(int row, int column, double value) {
 void Workbook::setText(int row, int column, std::string_view text) {
   m_impl->checkCell(row, column);
   if (!IsValidUtf8(text))
-    throw XlsxError(m_impl->label() + ": the text for cell " + CellRC(row, column) + " is not valid UTF-8");
+    throw XlsxError(m_impl->label() + ": the text for cell " + CellRC(row, column) +
+                    " is not valid UTF-8");
   if (Utf8Length(text) > kMaxCellText)
     throw XlsxError(m_impl->label() + ": the text for cell " + CellRC(row, column) +
                     " is longer than 32767 characters");
@@ -525,7 +526,8 @@ CellValue Workbook::value(int row, int column) const {
 
 CellValue Workbook::value(std::string_view a1) const {
   auto pos = ParseCell(a1);
-  if (!pos) throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
+  if (!pos)
+    throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
   return value(pos->row, pos->column);
 }
 
@@ -553,7 +555,8 @@ std::string Workbook::displayText(int row, int column) const {
 
 std::string Workbook::displayText(std::string_view a1) const {
   auto pos = ParseCell(a1);
-  if (!pos) throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
+  if (!pos)
+    throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
   return displayText(pos->row, pos->column);
 }
 
@@ -737,7 +740,8 @@ double Workbook::columnWidth(int column) const {
   m_impl->checkCell(1, column);
   const ColumnInfo* info = m_impl->sheet.findColumn(column);
   if (info && info->hidden) return 0;
-  return charsFromStored(info && info->width > 0 ? info->width : m_impl->sheet.defaultColumnWidth());
+  return charsFromStored(info && info->width > 0 ? info->width
+                                                 : m_impl->sheet.defaultColumnWidth());
 }
 
 void Workbook::setColumnWidth(int column, double characters) {
@@ -848,8 +852,8 @@ void Workbook::insertRow(int row) {
     throw XlsxError(m_impl->label() + ": " + e.what());
   }
   SheetChange change{SheetChange::Kind::InsertRows, row, 1};
-  for (pugi::xml_node d =
-           xml::child(xml::child(m_impl->workbookXml.document_element(), "definedNames"), "definedName");
+  for (pugi::xml_node d = xml::child(
+           xml::child(m_impl->workbookXml.document_element(), "definedNames"), "definedName");
        d; d = xml::next(d, "definedName"))
     d.text().set(ShiftFormula(d.text().get(), change, sheetName(), false).c_str());
   if (m_impl->sheet.formulaCount() > 0) m_impl->formulasMoved = true;
@@ -859,8 +863,8 @@ void Workbook::deleteColumn(int column) {
   m_impl->checkCell(1, column);
   m_impl->sheet.deleteColumn(column, sheetName());
   SheetChange change{SheetChange::Kind::DeleteColumn, column, 1};
-  for (pugi::xml_node d =
-           xml::child(xml::child(m_impl->workbookXml.document_element(), "definedNames"), "definedName");
+  for (pugi::xml_node d = xml::child(
+           xml::child(m_impl->workbookXml.document_element(), "definedNames"), "definedName");
        d; d = xml::next(d, "definedName"))
     d.text().set(ShiftFormula(d.text().get(), change, sheetName(), false).c_str());
   if (m_impl->sheet.formulaCount() > 0) m_impl->formulasMoved = true;
@@ -871,19 +875,6 @@ void Workbook::freezeFirstRow() { m_impl->sheet.freezeFirstRow(); }
 bool Workbook::firstRowFrozen() const { return m_impl->sheet.firstRowFrozen(); }
 
 namespace {
-
-void setAttribute(pugi::xml_node node, const char* name, const std::string& value) {
-  pugi::xml_attribute a = node.attribute(name);
-  if (!a) a = node.append_attribute(name);
-  a.set_value(value.c_str());
-}
-
-// Removes an attribute, then the element itself when nothing is left in it.
-void dropAttribute(pugi::xml_node node, const char* name) {
-  if (!node) return;
-  node.remove_attribute(name);
-  if (!node.first_attribute() && !node.first_child()) node.parent().remove_child(node);
-}
 
 std::string inches(double v) {
   std::string out;
@@ -909,38 +900,7 @@ void Workbook::setPageSetup(const PageSetup& setup) {
                    setup.marginHeader, setup.marginFooter})
     if (!(m >= 0 && m <= 20)) throw bad("a margin of " + inches(m) + " inches is outside 0 to 20");
 
-  const bool fit = setup.fitToWidth > 0 || setup.fitToHeight > 0;
-  if (fit) {
-    pugi::xml_node pr = m_impl->sheet.element("sheetPr");
-    pugi::xml_node fitPr = xml::child(pr, "pageSetUpPr");
-    // pageSetUpPr is the last child sheetPr may have.
-    if (!fitPr) fitPr = pr.append_child((m_impl->sheet.prefix() + "pageSetUpPr").c_str());
-    setAttribute(fitPr, "fitToPage", "1");
-  } else if (pugi::xml_node pr = m_impl->sheet.findElement("sheetPr")) {
-    dropAttribute(xml::child(pr, "pageSetUpPr"), "fitToPage");
-    if (!pr.first_attribute() && !pr.first_child()) m_impl->sheet.removeElement("sheetPr");
-  }
-
-  if (setup.centerHorizontally)
-    setAttribute(m_impl->sheet.element("printOptions"), "horizontalCentered", "1");
-  else
-    dropAttribute(m_impl->sheet.findElement("printOptions"), "horizontalCentered");
-
-  pugi::xml_node margins = m_impl->sheet.element("pageMargins");
-  setAttribute(margins, "left", inches(setup.marginLeft));
-  setAttribute(margins, "right", inches(setup.marginRight));
-  setAttribute(margins, "top", inches(setup.marginTop));
-  setAttribute(margins, "bottom", inches(setup.marginBottom));
-  setAttribute(margins, "header", inches(setup.marginHeader));
-  setAttribute(margins, "footer", inches(setup.marginFooter));
-
-  pugi::xml_node page = m_impl->sheet.element("pageSetup");
-  setAttribute(page, "paperSize", std::to_string(setup.paperSize));
-  setAttribute(page, "orientation",
-               setup.orientation == Orientation::Landscape ? "landscape" : "portrait");
-  // Both are written: the file format reads a missing one as 1 page.
-  setAttribute(page, "fitToWidth", std::to_string(setup.fitToWidth));
-  setAttribute(page, "fitToHeight", std::to_string(setup.fitToHeight));
+  ApplyPageSetup(m_impl->sheet, setup);
 }
 
 PageSetup Workbook::pageSetup() const {
@@ -982,8 +942,8 @@ pugi::xml_node Workbook::Impl::printTitlesName() const {
 
 void Workbook::setPrintTitleRows(int first, int last) {
   if (first < 1 || last < first || last > kMaxRow)
-    throw XlsxError(m_impl->label() + ": rows " + std::to_string(first) + " to " + std::to_string(last) +
-                    " cannot be the print titles");
+    throw XlsxError(m_impl->label() + ": rows " + std::to_string(first) + " to " +
+                    std::to_string(last) + " cannot be the print titles");
   std::string text =
       QuoteSheetName(sheetName()) + "!$" + std::to_string(first) + ":$" + std::to_string(last);
   pugi::xml_node d = m_impl->printTitlesName();
@@ -1035,34 +995,26 @@ void Workbook::addProtectedRange(std::string_view title, const CellRange& range)
     if (SameSheetName(existing.title, title))
       throw XlsxError(m_impl->label() + ": an allowed-edit range is already called \"" +
                       std::string(title) + "\"");
-  pugi::xml_node ranges = m_impl->sheet.element("protectedRanges");
-  pugi::xml_node r = ranges.append_child((m_impl->sheet.prefix() + "protectedRange").c_str());
-  r.append_attribute("sqref") = range.toString().c_str();
-  r.append_attribute("name") = std::string(title).c_str();
+  AddProtectedRange(m_impl->sheet, title, range.toString());
 }
 
 std::vector<ProtectedRange> Workbook::protectedRanges() const {
   std::vector<ProtectedRange> out;
-  for (pugi::xml_node r = xml::child(m_impl->sheet.findElement("protectedRanges"), "protectedRange"); r;
-       r = xml::next(r, "protectedRange"))
+  for (pugi::xml_node r =
+           xml::child(m_impl->sheet.findElement("protectedRanges"), "protectedRange");
+       r; r = xml::next(r, "protectedRange"))
     out.push_back({std::string(xml::value(r, "name")), std::string(xml::value(r, "sqref"))});
   return out;
 }
 
 void Workbook::protect(std::string_view password) {
-  pugi::xml_node p = m_impl->sheet.element("sheetProtection");
-  while (p.first_attribute()) p.remove_attribute(p.first_attribute());
-  if (!password.empty()) {
-    auto salt = RandomSalt();
-    std::string hash = SpinHash(password, salt, kSpinCount);
-    p.append_attribute("algorithmName") = "SHA-512";
-    p.append_attribute("hashValue") = hash.c_str();
-    p.append_attribute("saltValue") = Base64Encode(salt).c_str();
-    p.append_attribute("spinCount") = kSpinCount;
+  if (password.empty()) {
+    ProtectSheet(m_impl->sheet, nullptr);
+    return;
   }
-  p.append_attribute("sheet") = "1";
-  p.append_attribute("objects") = "1";
-  p.append_attribute("scenarios") = "1";
+  auto salt = RandomSalt();
+  SheetPassword hash{SpinHash(password, salt, kSpinCount), Base64Encode(salt), kSpinCount};
+  ProtectSheet(m_impl->sheet, &hash);
 }
 
 bool Workbook::unprotect(std::string_view password) {

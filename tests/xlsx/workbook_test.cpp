@@ -5,9 +5,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "fixtures.h"
 #include "xlsx/internal/package.h"
 #include "xlsx/xlsx_error.h"
-#include "fixtures.h"
 
 namespace kelmor::xlsx {
 namespace {
@@ -308,9 +308,10 @@ TEST(ExcelWorkbook, OpeningAddsMissingPartsAndDropsTheCalculationChain) {
   parts[0].second.insert(parts[0].second.find("</Types>"),
                          "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
                          "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>");
-  parts[3].second.insert(parts[3].second.find("</Relationships>"),
-                         "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/"
-                         "officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>");
+  parts[3].second.insert(
+      parts[3].second.find("</Relationships>"),
+      "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/"
+      "officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>");
   parts.emplace_back("xl/calcChain.xml", "<calcChain/>");
   auto wb = Workbook::openBytes(test::ZipOf(parts), "template.xlsx");
   auto pkg = Package::fromBytes(wb.toBytes(), "saved", {});

@@ -58,8 +58,8 @@ std::string Relationships::targetOfType(std::string_view typeSuffix) const {
   std::string found;
   for (const Entry& e : internalEntries()) {
     std::string_view type = e.type;
-    if (type.size() >= typeSuffix.size() && type.substr(type.size() - typeSuffix.size()) ==
-                                                typeSuffix)
+    if (type.size() >= typeSuffix.size() &&
+        type.substr(type.size() - typeSuffix.size()) == typeSuffix)
       found = e.target;  // the last one counts, as it always has
   }
   return found;

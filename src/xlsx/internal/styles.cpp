@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "xlsx/number_format.h"
 #include "xlsx/internal/tag_writer.h"
 #include "xlsx/internal/xml_util.h"
+#include "xlsx/number_format.h"
 
 namespace kelmor::xlsx {
 

@@ -120,7 +120,7 @@ class Worksheet {
   // Used range of the cells present; nullopt when there are none.
   std::optional<CellRange> usedRange() const;
 
- // The element of that name as the part holds it, printed; empty when there is none.
+  // The element of that name as the part holds it, printed; empty when there is none.
   std::string elementXml(std::string_view localName) const;
 
  private:

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "xlsx/xlsx_error.h"
 #include "xlsx/internal/xml_text.h"
+#include "xlsx/xlsx_error.h"
 
 // Helpers over pugixml for parts that may use a namespace prefix ("x:row"): elements and
 // attributes are found by their local name.
