@@ -9,6 +9,10 @@ TKELMOR_DELAJ::TKELMOR_DELAJ(VstopPodatki& vstop, Zaslon& zaslon) : VSTOP(vstop)
   SG_TEMPLATE_POM.OnSelectCell = [this](int col, int row) {
     return SG_TEMPLATE_POMSelectCell(col, row);
   };
+  SG_TEMPLATE_POM.OnEditRefused = [this](const std::string& napaka) {
+    m_zaslon.Pisk();
+    SMMoj(napaka);
+  };
 }
 
 void TKELMOR_DELAJ::FormCreate() {

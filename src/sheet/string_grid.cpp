@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/sporocilo.h"
+
 namespace kelmor {
 namespace {
 const std::string kPrazno;
@@ -73,6 +75,16 @@ bool StringGrid::Uredi(int col, int row, std::string text) {
   if (!Urejanje || col != m_col || row != m_row) return false;
   SetCell(col, row, std::move(text));
   return true;
+}
+
+bool StringGrid::SetEditTextUtf8(int col, int row, std::string_view utf8) {
+  if (!Urejanje || col != m_col || row != m_row) return false;
+  std::string text;
+  if (const std::string napaka = PreveriVnos(utf8, text); !napaka.empty()) {
+    if (OnEditRefused) OnEditRefused(napaka);
+    return false;
+  }
+  return Uredi(col, row, std::move(text));
 }
 
 int StringGrid::ColWidth(int col) const {

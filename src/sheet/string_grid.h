@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmor {
@@ -29,6 +30,8 @@ class StringGrid {
   static constexpr int kPrivzetaVisina = 20;
 
   IzbiraCelice OnSelectCell;
+  // Told (Windows-1250) why SetEditTextUtf8 refused what the user typed.
+  std::function<void(const std::string&)> OnEditRefused;
 
   // In-place editing (goEditing): the Qt side opens an editor only while this is on.
   bool Urejanje = false;
@@ -52,6 +55,9 @@ class StringGrid {
   // Writes the editor's text into the current cell; refused (false) unless editing is on and
   // (col, row) is the current cell.
   bool Uredi(int col, int row, std::string text);
+  // The editor's UTF-8 text: as Uredi() once the core's check accepts it; a text the files
+  // cannot hold is refused through OnEditRefused and leaves the cell as it was.
+  bool SetEditTextUtf8(int col, int row, std::string_view utf8);
 
   int ColWidth(int col) const;
   void SetColWidth(int col, int px);

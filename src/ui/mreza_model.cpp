@@ -42,7 +42,9 @@ Qt::ItemFlags MrezaModel::flags(const QModelIndex& i) const {
 
 bool MrezaModel::setData(const QModelIndex& i, const QVariant& value, int role) {
   if (!i.isValid() || role != Qt::EditRole) return false;
-  if (!m_grid.Uredi(i.column(), GridVrstica(i), C(value.toString()))) return false;
+  // The core refuses, with its message, a character the files cannot hold.
+  if (!m_grid.SetEditTextUtf8(i.column(), GridVrstica(i), value.toString().toStdString()))
+    return false;
   emit dataChanged(i, i);
   return true;
 }

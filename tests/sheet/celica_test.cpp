@@ -247,6 +247,17 @@ TEST(Vnos, AValueTooWideForItsFieldAtTheRowLeaveKeepsTheRow) {
   EXPECT_EQ(p.vBazi(3, "SSS"), "  ") << "the lot total waits for the row to be left";
 }
 
+TEST(Vnos, ACharacterTheFilesCannotHoldIsRefusedWithAMessage) {
+  Pola p;
+  p.vnesi(6, 8, "Maska");
+  const int piski = p.zaslon.piski;
+  EXPECT_FALSE(p.vpisi("Maska ☃"));
+  EXPECT_EQ(p.celica(6, 8), "Maska");
+  EXPECT_EQ(p.zaslon.piski, piski + 1);
+  ASSERT_EQ(p.sporocila().size(), 1u);
+  EXPECT_NE(p.sporocila()[0].find("U+2603"), std::string::npos) << p.sporocila()[0];
+}
+
 TEST(Vnos, ACopiedTextThatIsNoNumberIsNotStored) {
   Pola p;
   p.vnesi(12, 3, "abc");

@@ -42,9 +42,11 @@ class Pola {
   TKELMOR_DELAJ delaj{vstop, zaslon};
   StringGrid& grid() { return delaj.SG_TEMPLATE_POM; }
 
-  // What the bidder does: move to a cell, type into the current cell.
+  // What the bidder does: move to a cell, type into the current cell (as the Qt editor does).
   bool pojdi(int col, int row) { return grid().Izberi(col, row); }
-  bool vpisi(const std::string& utf8) { return grid().Uredi(grid().Col(), grid().Row(), W(utf8)); }
+  bool vpisi(const std::string& utf8) {
+    return grid().SetEditTextUtf8(grid().Col(), grid().Row(), utf8);
+  }
   // Moves to (col, row) and types there.
   void vnesi(int col, int row, const std::string& utf8);
 

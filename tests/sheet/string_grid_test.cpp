@@ -76,6 +76,29 @@ TEST(StringGrid, EditingWritesOnlyTheCurrentCellWhileSwitchedOn) {
   EXPECT_EQ(g.Cell(3, 1), "");
 }
 
+// A character the files cannot hold must not reach the cell as "?", the sheet's empty value.
+TEST(StringGrid, TheEditorsUtf8TextIsCheckedBeforeItIsWritten) {
+  StringGrid g = Mreza();
+  std::vector<std::string> zavrnjeno;
+  g.OnEditRefused = [&](const std::string& m) { zavrnjeno.push_back(m); };
+  g.Izberi(2, 1);
+  g.Urejanje = true;
+  EXPECT_TRUE(g.SetEditTextUtf8(2, 1, "Čaša"));
+  EXPECT_EQ(g.Cell(2, 1),
+            "\xC8"
+            "a\x9A"
+            "a");
+  EXPECT_FALSE(g.SetEditTextUtf8(2, 1, "Igla ☃"));
+  EXPECT_EQ(g.Cell(2, 1),
+            "\xC8"
+            "a\x9A"
+            "a");
+  ASSERT_EQ(zavrnjeno.size(), 1u);
+  EXPECT_NE(zavrnjeno[0].find("U+2603"), std::string::npos);
+  EXPECT_FALSE(g.SetEditTextUtf8(3, 1, "x")) << "only the current cell";
+  EXPECT_EQ(zavrnjeno.size(), 1u);
+}
+
 TEST(StringGrid, CountersTellWhatChanged) {
   StringGrid g = Mreza();
   auto pred = g.Spremembe();

@@ -13,16 +13,17 @@
 
 namespace kelmor::test {
 
-Razpis::Razpis() {
+Razpis::Razpis(const std::string& mapa) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "kelmor-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-  m_dir = tmpl + "/";
+  m_koren = tmpl;
+  m_dir = tmpl + "/" + (mapa.empty() ? "" : mapa + "/");
   std::filesystem::create_directories(m_dir + "Baza");
 }
 
 Razpis::~Razpis() {
   std::error_code ec;
-  std::filesystem::remove_all(m_dir, ec);
+  std::filesystem::remove_all(m_koren, ec);
 }
 
 void Razpis::ini(const std::string& utf8) { datoteka("Kelmor.ini", cp1250::fromUtf8(utf8)); }

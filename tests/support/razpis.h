@@ -7,10 +7,11 @@
 
 namespace kelmor::test {
 
-// A tender folder in a fresh temporary directory, removed again by the destructor.
+// A tender folder in a fresh temporary directory, removed again by the destructor. `mapa`
+// (UTF-8) names the tender folder inside it, for paths with letters beyond ASCII.
 class Razpis {
  public:
-  Razpis();
+  explicit Razpis(const std::string& mapa = {});
   ~Razpis();
   Razpis(const Razpis&) = delete;
   Razpis& operator=(const Razpis&) = delete;
@@ -27,6 +28,7 @@ class Razpis {
   std::string beri(const std::string& rel) const;
 
  private:
+  std::string m_koren;
   std::string m_dir;
 };
 
