@@ -18,7 +18,10 @@ bool TKELMOR_DELAJ::premikVrstice(int row) {
   const int stara = g.Row();
   g.IzberiVrstico(row);
   m_zaslon.Osvezi();
-  SklopTotal(stara, "");
+  if (OdlozeniSklopi)
+    OdlozeniSklopi->push_back(stara);
+  else
+    SklopTotal(stara, "");
   NastaviUndo(row);
   PremikVrstice = false;
   osveziDolgiOpis(row);

@@ -163,6 +163,12 @@ class TKELMOR_DELAJ {
   // Returns "" and writes the refusal messages to `napaka` when a write is refused.
   std::string SklopTotal(int k, const std::string& mode);
   std::string SklopTotal(int k, const std::string& mode, std::string& napaka);
+  // A run that leaves every row in turn (the workbook export and import) would recompute a lot
+  // of n items n times. While OdlozeniSklopi is set, a row left only joins the list;
+  // OdlozeniSklopiTotal then recomputes each lot of the list once and empties it. The refused
+  // writes' messages go to `napaka`.
+  std::vector<int>* OdlozeniSklopi = nullptr;
+  void OdlozeniSklopiTotal(std::vector<int>& vrstice, std::string& napaka);
 
   // The selection hook of the grid (installed by the constructor).
   bool SG_TEMPLATE_POMSelectCell(int col, int row);

@@ -1,4 +1,5 @@
 // Lot state and lot totals.
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/cp1250.h"
@@ -13,6 +14,42 @@ std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode) {
   return stanje;
 }
 
+namespace {
+
+// A lot header: a lot number with an empty or "00" sub-lot.
+bool Glava(const StringGrid& g, int r) {
+  const std::string_view s0 = cp1250::trimView(g.Cell(0, r));
+  const std::string_view s1 = cp1250::trimView(g.Cell(1, r));
+  return !s0.empty() && (s1.empty() || s1 == "00");
+}
+
+}  // namespace
+
+void TKELMOR_DELAJ::OdlozeniSklopiTotal(std::vector<int>& vrstice, std::string& napaka) {
+  std::sort(vrstice.begin(), vrstice.end());
+  vrstice.erase(std::unique(vrstice.begin(), vrstice.end()), vrstice.end());
+  const StringGrid& g = SG_TEMPLATE_POM;
+  int prejsnja = 0;  // an item row of the lot recomputed last, 0 for none
+  for (const int k : vrstice) {
+    if (k < 1 || k >= g.RowCount()) continue;
+    const std::string_view sub = cp1250::trimView(g.Cell(1, k));
+    if (sub.empty()) continue;
+    // The lot of an item is found from the grid; two items with no header between them share it.
+    const bool postavka = sub != "00" || cp1250::trimView(g.Cell(0, k)).empty();
+    if (postavka && prejsnja > 0) {
+      bool glava = false;
+      for (int r = prejsnja + 1; r <= k && !glava; ++r) glava = Glava(g, r);
+      if (!glava) {
+        prejsnja = k;
+        continue;
+      }
+    }
+    SklopTotal(k, "", napaka);
+    prejsnja = postavka ? k : 0;
+  }
+  vrstice.clear();
+}
+
 std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode, std::string& napaka) {
   const StringGrid& g = SG_TEMPLATE_POM;
   std::string_view sklop = cp1250::trimView(g.Cell(0, k));
@@ -21,11 +58,7 @@ std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode, std::strin
   if (sub != "00") sklop = {};
   int prva = k, zadnja = k, vrh = k;
   if (sklop.empty()) {
-    const auto glava = [&g](int r) {
-      const std::string_view s0 = cp1250::trimView(g.Cell(0, r));
-      const std::string_view s1 = cp1250::trimView(g.Cell(1, r));
-      return !s0.empty() && (s1.empty() || s1 == "00");
-    };
+    const auto glava = [&g](int r) { return Glava(g, r); };
     for (int r = k - 1; r >= 1; --r)
       if (glava(r)) {
         vrh = r;
