@@ -238,7 +238,8 @@ void Worksheet::parse(std::string_view bytes, const std::string& label, const st
           cell.type = v ? CellType::SharedText : CellType::Empty;
           if (v) cell.sst = strings.add(text);
         } else if (type.empty() || type == "n") {
-          if (v) {
+          // openpyxl writes a formula it cannot compute with an empty value: no cached result.
+          if (v && !(cell.formula && text.empty())) {
             double n = xml::number(text, std::nan(""));
             if (!std::isfinite(n))
               throw fail(where() + " holds \"" + std::string(text.substr(0, 40)) +
