@@ -5,6 +5,9 @@
 #include "app/nastavitve.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
+#include "excel/izvoz_import.h"
+#include "excel/uvoz.h"
+#include "excel/zaslon_lista.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
 
@@ -30,6 +33,9 @@ class KELMOR : private VstopFunkcije {
   TKELMOR_DELAJ& Delaj() { return m_delaj; }
   PanelImport& Porocilo() { return m_porocilo; }
   kelmor::Nastavitve& Nastavitev() { return m_nastavitve; }
+  // "EXPORT v XLS - priprava za IMPORT" and "IMPORT iz  XLS".
+  IzvozImport& IzvozXls() { return m_izvozXls; }
+  Uvoz& UvozXls() { return m_uvozXls; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -42,9 +48,13 @@ class KELMOR : private VstopFunkcije {
   Zaslon& m_zaslon;
   kelmor::Nastavitve m_nastavitve;
   std::string m_potNastavitev;
+  // The sheet's screen: runs through every row hold its repaints and collect its messages.
+  ZaslonLista m_zaslonLista;
   TVSTOP m_vstop;
   TKELMOR_DELAJ m_delaj;
   PanelImport m_porocilo;
+  IzvozImport m_izvozXls;
+  Uvoz m_uvozXls;
 };
 
 }  // namespace kelmor
