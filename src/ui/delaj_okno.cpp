@@ -26,6 +26,7 @@
 #include "pisave.h"
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
+#include "uvoz_gumbi.h"
 #include "varno.h"
 
 namespace kelmor::ui {
@@ -106,6 +107,14 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   trak->addWidget(m_sklop);
   trak->addSpacing(8);
   trak->addWidget(m_cbdo);
+  trak->addSpacing(8);
+  trak->addWidget(new UvozGumbi(
+      m_kelmor,
+      [this](const std::function<void()>& h) {
+        m_pogled->ShraniUrejanje();
+        Dogodek(h);
+      },
+      m_tsPom));
   trak->addStretch(1);
 
   m_panel24 = new QFrame(m_tsPom);
