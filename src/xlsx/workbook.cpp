@@ -1133,4 +1133,52 @@ bool Workbook::isProtected() const {
   return p && xml::flag(p, "sheet");
 }
 
+ProtectionHash Workbook::hashPassword(std::string_view password) {
+  auto salt = RandomSalt();
+  return {"SHA-512", SpinHash(password, salt, kSpinCount), Base64Encode(salt), kSpinCount};
+}
+
+void Workbook::protectWithHash(const ProtectionHash& hash) {
+  auto bad = [&](const char* why) {
+    return XlsxError(label() + ": cannot protect the sheet: " + why);
+  };
+  if (hash.algorithm.empty() || !IsValidUtf8(hash.algorithm)) throw bad("no hash algorithm");
+  if (Base64Decode(hash.hash).empty()) throw bad("the password hash is not base64");
+  if (Base64Decode(hash.salt).empty()) throw bad("the salt is not base64");
+  if (hash.spinCount > uint32_t(kMaxSpinCount)) throw bad("the spin count is too large");
+  pugi::xml_node p = m_sheet.element("sheetProtection");
+  while (p.first_attribute()) p.remove_attribute(p.first_attribute());
+  p.append_attribute("algorithmName") = hash.algorithm.c_str();
+  p.append_attribute("hashValue") = hash.hash.c_str();
+  p.append_attribute("saltValue") = hash.salt.c_str();
+  p.append_attribute("spinCount") = hash.spinCount;
+  p.append_attribute("sheet") = "1";
+  p.append_attribute("objects") = "1";
+  p.append_attribute("scenarios") = "1";
+}
+
+bool Workbook::unprotectWithHash(const ProtectionHash& hash) {
+  if (!isProtected()) {
+    m_sheet.removeElement("sheetProtection");
+    return true;
+  }
+  pugi::xml_node p = m_sheet.findElement("sheetProtection");
+  const bool hasPassword =
+      !xml::value(p, "hashValue").empty() || !xml::value(p, "password").empty();
+  if (hasPassword && protectionHash() != hash) return false;
+  m_sheet.removeElement("sheetProtection");
+  return true;
+}
+
+std::optional<ProtectionHash> Workbook::protectionHash() const {
+  if (!isProtected()) return std::nullopt;
+  pugi::xml_node p = m_sheet.findElement("sheetProtection");
+  std::string_view hash = xml::value(p, "hashValue");
+  if (hash.empty()) return std::nullopt;
+  long spin = xml::integer(xml::value(p, "spinCount"), -1);
+  return ProtectionHash{std::string(xml::value(p, "algorithmName")), std::string(hash),
+                        std::string(xml::value(p, "saltValue")),
+                        spin < 0 || spin > kMaxSpinCount ? 0 : uint32_t(spin)};
+}
+
 }  // namespace kelmor::xlsx
