@@ -5,6 +5,7 @@
 #include "app/nastavitve.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
+#include "excel/zascita.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
 
@@ -30,6 +31,8 @@ class KELMOR : private VstopFunkcije {
   TKELMOR_DELAJ& Delaj() { return m_delaj; }
   PanelImport& Porocilo() { return m_porocilo; }
   kelmor::Nastavitve& Nastavitev() { return m_nastavitve; }
+  // The institution's workbook protection ("Zaščiti XLS", the menu of "Odkleni XLS").
+  Zascita& ZascitaXls() { return m_zascita; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -45,6 +48,7 @@ class KELMOR : private VstopFunkcije {
   TVSTOP m_vstop;
   TKELMOR_DELAJ m_delaj;
   PanelImport m_porocilo;
+  Zascita m_zascita;
 };
 
 }  // namespace kelmor
