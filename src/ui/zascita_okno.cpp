@@ -1,8 +1,8 @@
 #include "zascita_okno.h"
 
+#include <QBoxLayout>
 #include <QCursor>
 #include <QFrame>
-#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 
@@ -45,7 +45,11 @@ QPushButton* PostaviOdkleniXls(DelajOkno& okno, TKELMOR_DELAJ& delaj, Zascita& z
   auto* b = new QPushButton(T("Odkleni XLS"), okno.Panel24());
   b->setObjectName(QStringLiteral("Button4"));
   b->setFont(Pisave::SansKrepka(10));
-  okno.Panel24()->layout()->addWidget(b);
+  b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  if (auto* vrsta = qobject_cast<QBoxLayout*>(okno.Panel24()->layout()))
+    vrsta->addWidget(b, 0, Qt::AlignLeft);
+  else
+    okno.Panel24()->layout()->addWidget(b);
   QObject::connect(b, &QPushButton::clicked, &okno,
                    [&okno, &delaj, &zascita] { Button3Click(okno, delaj, zascita); });
   return b;
