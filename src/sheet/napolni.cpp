@@ -1,54 +1,15 @@
-// The sheet fill, the display filters, the area selector and the long description.
+// The sheet fill.
 #include <unordered_map>
 #include <unordered_set>
 
 #include "data/cp1250.h"
 #include "sheet/kelmor_delaj.h"
+#include "sheet/sklop.h"
 
 namespace kelmor {
 namespace {
 
 bool jeStevilcniStolpec(int c) { return c == 4 || (c >= 10 && c <= 24); }
-
-bool jeGlava(std::string_view sklop, std::string_view sub) {
-  return !sklop.empty() && (sub.empty() || sub == "00");
-}
-
-// What the lot state of a first filter pass needs of one shown row (all trimmed).
-struct ZapisSklopa {
-  std::string sklop;
-  std::string sub;
-  bool cena = false;      // Cena_EM_ne_DDV_pop not empty
-  bool vrednost = false;  // Vred_z_DDV not empty
-};
-
-// The lot states ("NI", "DEL", "VSI", "" without Sklop_N) of every row in one pass over the
-// lot structure, instead of reading the lot's rows again for each of its rows.
-std::vector<std::string> StanjaSklopov(const std::vector<ZapisSklopa>& z) {
-  const size_t n = z.size();
-  std::vector<size_t> prva(n), zadnja(n), steto(n + 1, 0);
-  for (size_t i = 0; i < n; ++i) steto[i + 1] = steto[i] + (z[i].vrednost ? 1 : 0);
-  // Rows below the first header start their range at themselves, as the upward search does.
-  size_t glava = SIZE_MAX;
-  for (size_t i = 0; i < n; ++i) {
-    prva[i] = glava == SIZE_MAX ? i : glava + 1;
-    if (jeGlava(z[i].sklop, z[i].sub)) glava = i;
-  }
-  size_t naslednja = SIZE_MAX;
-  for (size_t i = n; i-- > 0;) {
-    zadnja[i] = naslednja == SIZE_MAX ? n - 1 : naslednja - 1;
-    if (jeGlava(z[i].sklop, z[i].sub)) naslednja = i;
-  }
-  std::vector<std::string> stanja(n);
-  for (size_t i = 0; i < n; ++i) {
-    if (z[i].sub.empty()) continue;
-    size_t od = prva[i], do_ = zadnja[i];
-    if (z[i].sub == "00" && !z[i].sklop.empty()) od = do_ = i;
-    const size_t imajo = steto[do_ + 1] - steto[od];
-    stanja[i] = imajo == 0 ? "NI" : (imajo == do_ - od + 1 ? "VSI" : "DEL");
-  }
-  return stanja;
-}
 
 // IzborList matching: some entry cut to the lot key's length and trimmed equals the key.
 class IzborUjemanje {
@@ -166,90 +127,6 @@ bool TKELMOR_DELAJ::NapolniSG(const std::string& mode, const std::string& podroc
   DogodkiVklop = true;
   m_zaslon.Osvezi();
   return true;
-}
-
-std::string TKELMOR_DELAJ::SeZavihek() const {
-  const int i = SB_ZAVIHEK.ItemIndex;
-  if (i <= 0 || static_cast<size_t>(i) >= SB_ZAVIHEK.Items.size()) return {};
-  const std::string t = cp1250::trim(SB_ZAVIHEK.Items[static_cast<size_t>(i)]);
-  return "ZAVIHEK-" + (t.size() >= 2 ? t.substr(t.size() - 2) : t);
-}
-
-void TKELMOR_DELAJ::POM_JeSklop(int col) {
-  if (VSTOP.Zakljucen()) return;
-  const bool postavka = !cp1250::trimView(podSklop(SG_TEMPLATE_POM.Row())).empty();
-  SG_TEMPLATE_POM.Urejanje = postavka && col <= 14;
-}
-
-bool TKELMOR_DELAJ::filter(const char* prvi, const char* drugi) {
-  // A refill replaces the grid rows: the current row's typed values are saved first.
-  if (!ShraniTrenutnoVrstico()) {
-    SB_ZAVIHEK.ItemIndex = m_prikazanZavihek;
-    return false;
-  }
-  m_prikazanZavihek = SB_ZAVIHEK.ItemIndex;
-  RadioButton1Checked = RB_SV_POMChecked = RadioButton11Checked = RadioButton13Checked = false;
-  if (prvi) {
-    IzborList.clear();
-    NapolniSG(prvi, "");
-  }
-  NapolniSG(drugi, SeZavihek());
-  SG_TEMPLATE_POM.Fokus();
-  PanelNapolni_POMViden = false;
-  return true;
-}
-
-void TKELMOR_DELAJ::RadioButton1Click() {
-  if (filter(nullptr, "VSE")) RadioButton1Checked = true;
-}
-
-void TKELMOR_DELAJ::RB_SV_POMClick() {
-  if (filter("VSE_VNOS_IZBOR", "VSE_VNOS")) RB_SV_POMChecked = true;
-}
-
-void TKELMOR_DELAJ::RadioButton11Click() {
-  if (filter("VSE_NAPSKLOP_IZBOR", "VSE_NAPSKLOP")) RadioButton11Checked = true;
-}
-
-void TKELMOR_DELAJ::RadioButton13Click() {
-  if (filter("VSE_NIVNOS_IZBOR", "VSE_NIVNOS")) RadioButton13Checked = true;
-}
-
-void TKELMOR_DELAJ::SpeedButton7Click() { PanelNapolni_POMViden = true; }
-
-void TKELMOR_DELAJ::BitBtn6Click() {
-  PanelNapolni_POMViden = false;
-  SG_TEMPLATE_POM.Fokus();
-}
-
-void TKELMOR_DELAJ::SB_ZAVIHEKChange() {
-  if (RadioButton1Checked)
-    RadioButton1Click();
-  else if (RB_SV_POMChecked)
-    RB_SV_POMClick();
-  else if (RadioButton11Checked)
-    RadioButton11Click();
-  else if (RadioButton13Checked)
-    RadioButton13Click();
-}
-
-std::string TKELMOR_DELAJ::DolgiOpis(int k) {
-  if (baznaVrstica(k) == 0) return {};
-  return VSTOP.BR_polje(TrenutnaBaza, "", -3, k);
-}
-
-void TKELMOR_DELAJ::CBDOClick() {
-  PanelDOViden = CBDO.Checked;
-  if (!CBDOPripravljen || !PanelDOViden) return;
-  MemoDO = DolgiOpis(SG_TEMPLATE_POM.Row());
-}
-
-void TKELMOR_DELAJ::osveziDolgiOpis(int k) {
-  if (!CBDO.Viden || !CBDO.Checked) return;
-  std::string t = DolgiOpis(k);
-  if (t.empty() && !PanelDOViden) return;
-  PanelDOViden = true;
-  MemoDO = std::move(t);
 }
 
 }  // namespace kelmor

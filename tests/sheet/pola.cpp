@@ -122,6 +122,13 @@ void Pola::vnesi(int col, int row, const std::string& utf8) {
   if (!vpisi(utf8)) throw std::runtime_error("cell not editable: " + std::to_string(col));
 }
 
+const std::vector<std::pair<int, std::string>> kVeljavna = {
+    {6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {10, "5"}, {12, "10"}, {13, "22"}};
+
+void Vnesi(Pola& p, const std::vector<std::pair<int, std::string>>& vnosi, int row) {
+  for (const auto& [c, v] : vnosi) p.vnesi(c, row, v);
+}
+
 std::string Pola::celica(int col, int row) const {
   return cp1250::toUtf8(delaj.SG_TEMPLATE_POM.Cell(col, row));
 }

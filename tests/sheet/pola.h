@@ -58,4 +58,9 @@ class Pola {
   std::vector<std::string> sporocila() const { return zaslon.sporocila; }
 };
 
+// The entered columns of a valid item row, (grid column, UTF-8 text) in typing order.
+extern const std::vector<std::pair<int, std::string>> kVeljavna;
+// Types the entries cell by cell into grid row `row` (3: lot 1, item 01, quantity 100).
+void Vnesi(Pola& p, const std::vector<std::pair<int, std::string>>& vnosi, int row = 3);
+
 }  // namespace kelmor::test

@@ -1,10 +1,11 @@
+#include "baza_orodja.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "baza_orodja.h"
 #include "csv.h"
 #include "data/cp1250.h"
 #include "data/vstop_podatki.h"
