@@ -1,5 +1,6 @@
 // Areas, display filters and the long description.
 #include "data/cp1250.h"
+#include "data/stolpci.h"
 #include "sheet/kelmor_delaj.h"
 
 namespace kelmor {
@@ -14,7 +15,7 @@ std::string TKELMOR_DELAJ::SeZavihek() const {
 void TKELMOR_DELAJ::POM_JeSklop(int col) {
   if (VSTOP.Zakljucen()) return;
   const bool postavka = !cp1250::trimView(podSklop(SG_TEMPLATE_POM.Row())).empty();
-  SG_TEMPLATE_POM.Urejanje = postavka && col <= 14;
+  SG_TEMPLATE_POM.Urejanje = postavka && col <= stolpec::Stopnja_POP;
 }
 
 bool TKELMOR_DELAJ::filter(const char* prvi, const char* drugi) {
@@ -71,7 +72,7 @@ void TKELMOR_DELAJ::SB_ZAVIHEKChange() {
 
 std::string TKELMOR_DELAJ::DolgiOpis(int k) {
   if (baznaVrstica(k) == 0) return {};
-  return VSTOP.BR_polje(TrenutnaBaza, "", -3, k);
+  return VSTOP.BR_polje(TrenutnaBaza, "", stolpec::JAR_P_ZAHTEVA, k);
 }
 
 void TKELMOR_DELAJ::CBDOClick() {

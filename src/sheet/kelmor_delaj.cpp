@@ -58,7 +58,7 @@ void TKELMOR_DELAJ::FormActivate(int sirina, int visina) {
   // Switching for column 5 would open a computed column to typing whenever the cursor stands
   // there (every message box reactivates the window); the switch follows the cursor instead.
   const int c = SG_TEMPLATE_POM.Col();
-  POM_JeSklop(c >= SG_TEMPLATE_POM.FixedCols() ? c : 5);
+  POM_JeSklop(c >= SG_TEMPLATE_POM.FixedCols() ? c : stolpec::EM);
   EditVseh_POM = std::to_string(SG_TEMPLATE_POM.RowCount() - 1);
   DogodkiVklop = true;
 }

@@ -3,13 +3,17 @@
 #include <unordered_set>
 
 #include "data/cp1250.h"
+#include "data/stolpci.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/sklop.h"
 
 namespace kelmor {
 namespace {
 
-bool jeStevilcniStolpec(int c) { return c == 4 || (c >= 10 && c <= 24); }
+// The fill renders these in the sheet's number format.
+bool jeStevilcniStolpec(int c) {
+  return c == stolpec::Kol_EM_za_leto || (c >= stolpec::EM_v_EM_dob && c <= stolpec::Sklop_total);
+}
 
 // IzborList matching: some entry cut to the lot key's length and trimmed equals the key.
 class IzborUjemanje {
@@ -63,17 +67,17 @@ bool TKELMOR_DELAJ::NapolniSG(const std::string& mode, const std::string& podroc
   const int a = TrenutnaBaza;
   const int fSklop = VSTOP.PoljeImeIndex(a, "Sklop");
   const int fSklopN = VSTOP.PoljeImeIndex(a, "Sklop_N");
-  const int fVred = s.ImaStolpec(23) ? s.Stolpec(23).Polje : 0;
+  const int fVred = s.ImaStolpec(stolpec::Vred_z_DDV) ? s.Stolpec(stolpec::Vred_z_DDV).Polje : 0;
   const int stolpcev = g.ColCount();
   std::string napaka;
 
   for (int r = 1; r <= n; ++r) {
     s.VrsticaMap[static_cast<size_t>(r)] = r;
     VSTOP.B_ReadRow(a, r);
-    const std::string cena = VSTOP.BR_polje(a, "N", 16, r);
-    const std::string sub = VSTOP.BR_polje(a, "N", 1, r);
-    const std::string zavihek = VSTOP.BR_polje(a, "N", 2, r);
-    const std::string sklop = VSTOP.BR_polje(a, "N", 0, r);
+    const std::string cena = VSTOP.BR_polje(a, "N", stolpec::Cena_EM_ne_DDV_pop, r);
+    const std::string sub = VSTOP.BR_polje(a, "N", stolpec::Sklop_N, r);
+    const std::string zavihek = VSTOP.BR_polje(a, "N", stolpec::jar_p_zavihek, r);
+    const std::string sklop = VSTOP.BR_polje(a, "N", stolpec::Sklop, r);
     ++s.StVrstic;
     VrsticaStanje& st = s.Vrstice[static_cast<size_t>(s.StVrstic)];
     st.Sklop.assign(VSTOP.PoljeVrstice(a, fSklop));

@@ -2,6 +2,7 @@
 #include "sheet/risanje.h"
 
 #include "data/cp1250.h"
+#include "data/stolpci.h"
 #include "sheet/kelmor_delaj.h"
 
 namespace kelmor {
@@ -59,26 +60,26 @@ RisanjeCelice TKELMOR_DELAJ::SG_TEMPLATE_POMDrawCell(int col, int row) {
   }
 
   const std::string sub = cp1250::trim(podSklop(row));
-  if (col == 0 && !sub.empty() && sub != "00") t.clear();
-  if (col == 1 && !sub.empty()) t = sub[0] == '0' ? sub.substr(1, 1) : sub;
+  if (col == stolpec::Sklop && !sub.empty() && sub != "00") t.clear();
+  if (col == stolpec::Sklop_N && !sub.empty()) t = sub[0] == '0' ? sub.substr(1, 1) : sub;
 
   if (col == g.Col() && row == g.Row())
     d.Barva = BarvaCelice::POM_Select;
   else if (row == g.Row())
     d.Barva = BarvaCelice::POM_Focus;
-  else if (col == 0 || col == 1)
+  else if (col == stolpec::Sklop || col == stolpec::Sklop_N)
     d.Barva = BarvaCelice::Fiksna;
   else if (sub.empty())
     d.Barva = BarvaCelice::POM_NiSklop;
   else if (col < g.FixedCols())
     d.Barva = BarvaCelice::POM_Fix;
-  else if (col <= 13)
+  else if (col <= stolpec::Stopnja_DDV)
     d.Barva = BarvaCelice::POM_Vnos;
   else
     d.Barva = BarvaCelice::POM_Avt;
 
   std::string drugi;
-  if (col == 2) {
+  if (col == stolpec::jar_p_zavihek) {
     const size_t p = t.find('&');
     if (p != std::string::npos) {
       drugi = cp1250::trim(t.substr(p + 1));

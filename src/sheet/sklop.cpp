@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/cp1250.h"
+#include "data/stolpci.h"
 #include "sheet/kelmor_delaj.h"
 
 namespace kelmor {
@@ -56,13 +57,14 @@ std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode) {
 
 std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode, std::string& napaka) {
   const StringGrid& g = SG_TEMPLATE_POM;
-  const std::string_view sklop = cp1250::trimView(g.Cell(0, k));
-  const std::string_view sub = cp1250::trimView(g.Cell(1, k));
+  const std::string_view sklop = cp1250::trimView(g.Cell(stolpec::Sklop, k));
+  const std::string_view sub = cp1250::trimView(g.Cell(stolpec::Sklop_N, k));
   if (sub.empty()) return {};
   int prva = k, zadnja = k, vrh = k;
   if (!JeSklopVEniVrstici(sklop, sub)) {
     const auto glava = [&g](int r) {
-      return JeGlavaSklopa(cp1250::trimView(g.Cell(0, r)), cp1250::trimView(g.Cell(1, r)));
+      return JeGlavaSklopa(cp1250::trimView(g.Cell(stolpec::Sklop, r)),
+                           cp1250::trimView(g.Cell(stolpec::Sklop_N, r)));
     };
     for (int r = k - 1; r >= 1; --r)
       if (glava(r)) {
@@ -106,12 +108,12 @@ std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode, std::strin
   std::string skupaj;
   if (vsota.Pozitivno()) {
     std::string zavrzi;
-    skupaj = oblikujStevilo(24, vsota.Oblikuj(18, 4), zavrzi);
+    skupaj = oblikujStevilo(stolpec::Sklop_total, vsota.Oblikuj(18, 4), zavrzi);
   }
   for (int r = vrh; r <= zadnja; ++r) {
-    SG_TEMPLATE_POM.SetCell(25, r, katera ? "DA" : "");
-    SG_TEMPLATE_POM.SetCell(24, r, skupaj);
-    const std::string m = POM_ZapisiPolje(24, 25, r);
+    SG_TEMPLATE_POM.SetCell(stolpec::SSS, r, katera ? "DA" : "");
+    SG_TEMPLATE_POM.SetCell(stolpec::Sklop_total, r, skupaj);
+    const std::string m = POM_ZapisiPolje(stolpec::Sklop_total, stolpec::SSS, r);
     if (!m.empty()) DodajSpor(m, napaka);
   }
   m_zaslon.Osvezi();

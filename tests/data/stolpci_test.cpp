@@ -64,5 +64,22 @@ TEST(VsebinaDef, FieldsBindInAnyCaseAndMissingOnesAreReported) {
   EXPECT_EQ(s.messages.back(), "Ni nasel def. polja :SSS");
 }
 
+TEST(NaslovGlave, TheFirstTwoAmpersandsBreakTheLine) {
+  struct Primer {
+    const char* naslov;
+    const char* glava;
+    const char* brezPrelomov;
+  } primeri[] = {
+      {"A&B&C&D", "A\nB\nC&D", "ABCD"},
+      {"Stopnja&DDV", "Stopnja\nDDV", "StopnjaDDV"},
+      {"Sklop", "Sklop", "Sklop"},
+      {"&&", "\n\n", ""},
+  };
+  for (const auto& c : primeri) {
+    EXPECT_EQ(NaslovGlave(c.naslov), c.glava) << c.naslov;
+    EXPECT_EQ(NaslovBrezPrelomov(c.naslov), c.brezPrelomov) << c.naslov;
+  }
+}
+
 }  // namespace
 }  // namespace kelmor
