@@ -15,7 +15,7 @@ std::string TKELMOR_DELAJ::SeZavihek() const {
 void TKELMOR_DELAJ::POM_JeSklop(int col) {
   if (VSTOP.Zakljucen()) return;
   const bool postavka = !cp1250::trimView(podSklop(SG_TEMPLATE_POM.Row())).empty();
-  SG_TEMPLATE_POM.Urejanje = postavka && col <= stolpec::Stopnja_POP;
+  SG_TEMPLATE_POM.Editing = postavka && col <= stolpec::Stopnja_POP;
 }
 
 bool TKELMOR_DELAJ::filter(const char* prvi, const char* drugi) {
@@ -31,7 +31,7 @@ bool TKELMOR_DELAJ::filter(const char* prvi, const char* drugi) {
     NapolniSG(prvi, "");
   }
   NapolniSG(drugi, SeZavihek());
-  SG_TEMPLATE_POM.Fokus();
+  SG_TEMPLATE_POM.SetFocus();
   PanelNapolni_POMViden = false;
   return true;
 }
@@ -56,7 +56,7 @@ void TKELMOR_DELAJ::SpeedButton7Click() { PanelNapolni_POMViden = true; }
 
 void TKELMOR_DELAJ::BitBtn6Click() {
   PanelNapolni_POMViden = false;
-  SG_TEMPLATE_POM.Fokus();
+  SG_TEMPLATE_POM.SetFocus();
 }
 
 void TKELMOR_DELAJ::SB_ZAVIHEKChange() {

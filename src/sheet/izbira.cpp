@@ -16,7 +16,7 @@ bool TKELMOR_DELAJ::premikVrstice(int row) {
     return false;
   }
   const int stara = g.Row();
-  g.IzberiVrstico(row);
+  g.MoveToRow(row);
   m_zaslon.Osvezi();
   SklopTotal(stara, "");
   NastaviUndo(row);
@@ -31,18 +31,18 @@ bool TKELMOR_DELAJ::SG_TEMPLATE_POMSelectCell(int col, int row) {
   if (col != g.Col() && g.ColWidth(col) == 0) {
     // A hidden column is stepped over in the direction of the move.
     if (col > g.Col()) {
-      if (col + 1 < g.ColCount()) g.IzberiStolpec(col + 1);
+      if (col + 1 < g.ColCount()) g.MoveToCol(col + 1);
     } else {
-      g.IzberiStolpec(col - 1);
+      g.MoveToCol(col - 1);
     }
-    g.Fokus();
+    g.SetFocus();
     return false;
   }
   const bool zakljucen = VSTOP.Zakljucen();
   if (zakljucen) {
     if (!PremikVrstice) {
       PremikVrstice = true;
-      g.IzberiVrstico(row);
+      g.MoveToRow(row);
       m_zaslon.Osvezi();
       NastaviUndo(row);
       PremikVrstice = false;
@@ -70,7 +70,7 @@ bool TKELMOR_DELAJ::SG_TEMPLATE_POMSelectCell(int col, int row) {
 }
 
 void TKELMOR_DELAJ::SG_TEMPLATE_POMMouseDown(int row) {
-  if (row >= 1 && row < SG_TEMPLATE_POM.RowCount()) SG_TEMPLATE_POM.IzberiVrstico(row);
+  if (row >= 1 && row < SG_TEMPLATE_POM.RowCount()) SG_TEMPLATE_POM.MoveToRow(row);
 }
 
 void TKELMOR_DELAJ::SpeedButton30Click() { PostaviSeNaSklop_POM(EditSklop_POM); }
@@ -86,8 +86,8 @@ void TKELMOR_DELAJ::PostaviSeNaSklop_POM(const std::string& edit) {
   }
   for (int r = 1; r < g.RowCount(); ++r)
     if (g.Cell(0, r).rfind(t, 0) == 0) {
-      g.IzberiVrstico(r);
-      g.Fokus();
+      g.MoveToRow(r);
+      g.SetFocus();
       break;
     }
   if (g.Row() >= 6) g.SetTopRow(g.Row() - 5);

@@ -53,7 +53,7 @@ void TKELMOR_DELAJ::FormActivate(int sirina, int visina) {
   VisinaOkna = visina;
   if (m_prvaAktivacija) {
     m_prvaAktivacija = false;
-    SG_TEMPLATE_POM.Fokus();
+    SG_TEMPLATE_POM.SetFocus();
   }
   // Switching for column 5 would open a computed column to typing whenever the cursor stands
   // there (every message box reactivates the window); the switch follows the cursor instead.

@@ -14,13 +14,14 @@ namespace kelmor {
 
 // The main work window's logic and the state of its controls, without any toolkit. The Qt
 // window shows these members and forwards its events to the handlers:
-// - navigation (keys, clicks, the program) always asks SG_TEMPLATE_POM.Izberi(col, row) and then
+// - navigation (keys, clicks, the program) always asks SG_TEMPLATE_POM.MoveTo(col, row) and then
 //   shows the grid's Col()/Row(), whether or not the move was refused (a refused move into a
 //   hidden column moves on to the next one itself);
 // - a mouse press on a data row calls SG_TEMPLATE_POMMouseDown(row) when the press is not itself
 //   a selection (a right press, a press on a fixed column), so that a refused move asks once;
 //   a right press then asks PMSGPopup() whether the popup menu opens;
-// - an editor opens only while SG_TEMPLATE_POM.Urejanje is on and writes its text with Uredi();
+// - an editor opens only while SG_TEMPLATE_POM.Editing is on and writes its text with
+// SetEditText();
 // - painting asks SG_TEMPLATE_POMDrawCell(col, row) for every cell, the header row included;
 // - a window close asks FormClose() and stays open when it answers false;
 // - after each call the grid's change counters tell what to refresh; Zaslon::Osvezi() is called

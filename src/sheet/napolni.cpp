@@ -45,7 +45,7 @@ bool TKELMOR_DELAJ::NapolniSG(const std::string& mode, const std::string& podroc
   StringGrid& g = SG_TEMPLATE_POM;
   if (s.Napolnjeno == "D" && mode.empty()) return true;
   DogodkiVklop = false;
-  g.Omogocen = true;
+  g.Enabled = true;
   s.Napolnjeno = "D";
   const int n = std::max(s.ROW, 0);
   g.SetRowCount(n + 1);
@@ -124,9 +124,9 @@ bool TKELMOR_DELAJ::NapolniSG(const std::string& mode, const std::string& podroc
   }
   g.SetRowCount(shown + 1);
   EditVseh_POM = std::to_string(g.RowCount() - 1);
-  g.Omogocen = true;
+  g.Enabled = true;
   g.SetTopRow(1);
-  g.Izberi(s.StFix, 1);
+  g.MoveTo(s.StFix, 1);
   NastaviUndo(1);
   DogodkiVklop = true;
   m_zaslon.Osvezi();

@@ -35,7 +35,7 @@ bool TKELMOR_DELAJ::FormClose() {
   const int a = g.Row();
   // No other row to move to: check and save the only row directly.
   if (g.RowCount() == 2) return ShraniTrenutnoVrstico();
-  g.IzberiVrstico(a < g.RowCount() - 1 ? a + 1 : a - 1);
+  g.MoveToRow(a < g.RowCount() - 1 ? a + 1 : a - 1);
   return g.Row() != a;
 }
 

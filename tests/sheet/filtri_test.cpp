@@ -124,7 +124,7 @@ TEST(Filtri, TheRowOfAnEmptyViewIsEmptyAndNeverWritten) {
   p.delaj.RadioButton13Click();
   ASSERT_EQ(p.grid().RowCount(), 2);
   for (int c = 0; c < p.grid().ColCount(); ++c) EXPECT_EQ(p.celica(c, 1), "") << c;
-  EXPECT_FALSE(p.grid().Urejanje);
+  EXPECT_FALSE(p.grid().Editing);
   p.grid().SetCell(6, 1, "x");
   p.grid().SetCell(12, 1, "abc");
   EXPECT_TRUE(p.delaj.POM_Celica(1, 0, "D"));
@@ -193,7 +193,7 @@ TEST(POM_JeSklop, EditingOnlyInItemRowsOfAnOpenEntry) {
     Pola p(test::ObicajneVrstice(), Pola::Z(true, "", "", c.zakljucen));
     ASSERT_TRUE(p.pojdi(6, c.row)) << c.ime;
     p.delaj.POM_JeSklop(c.col);
-    EXPECT_EQ(p.grid().Urejanje, c.urejanje) << c.ime;
+    EXPECT_EQ(p.grid().Editing, c.urejanje) << c.ime;
   }
 }
 

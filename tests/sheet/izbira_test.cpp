@@ -38,12 +38,12 @@ TEST(Izbira, HiddenColumnsAreSteppedOver) {
 TEST(Zakljucen, MovesOnlyMoveAndNothingIsStored) {
   Pola p(test::ObicajneVrstice(), Pola::Z(true, "DD", "", true));
   const std::string prej = p.datoteka();
-  EXPECT_FALSE(p.grid().Urejanje);
+  EXPECT_FALSE(p.grid().Editing);
   p.grid().SetCell(12, 7, "abc");
   ASSERT_TRUE(p.pojdi(12, 7));
   ASSERT_TRUE(p.pojdi(13, 7));
   ASSERT_TRUE(p.pojdi(13, 3));
-  EXPECT_FALSE(p.grid().Urejanje);
+  EXPECT_FALSE(p.grid().Editing);
   EXPECT_EQ(cp1250::toUtf8(p.delaj.MemoDO), "Sterilno, posamično pakirano");
   EXPECT_FALSE(p.delaj.PMSGPopup()) << "the undo copy was taken for the new row";
   EXPECT_TRUE(p.delaj.FormClose());

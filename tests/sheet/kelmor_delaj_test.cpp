@@ -13,12 +13,12 @@ using test::Pola;
 TEST(FormActivate, EditingFollowsTheCurrentCell) {
   Pola p;
   ASSERT_TRUE(p.pojdi(22, 7));
-  EXPECT_FALSE(p.grid().Urejanje);
+  EXPECT_FALSE(p.grid().Editing);
   p.delaj.FormActivate(1000, 700);
-  EXPECT_FALSE(p.grid().Urejanje);
+  EXPECT_FALSE(p.grid().Editing);
   ASSERT_TRUE(p.pojdi(12, 7));
   p.delaj.FormActivate(1000, 700);
-  EXPECT_TRUE(p.grid().Urejanje);
+  EXPECT_TRUE(p.grid().Editing);
 }
 
 TEST(Pripravi, ColumnsWidthsAndHeaders) {
@@ -60,7 +60,7 @@ TEST(Pripravi, AMissingFieldIsReportedAndTheSheetStillOpens) {
   EXPECT_EQ(d.POM_ZapisiPolje(25, 25, 1), "") << "a column without a field is skipped";
 }
 
-TEST(Uredi, ACharacterTheFilesCannotHoldIsRefusedWithAMessage) {
+TEST(SetEditTextUtf8, ACharacterTheFilesCannotHoldIsRefusedWithAMessage) {
   Pola p;
   p.vnesi(6, 8, "Maska");
   const int piski = p.zaslon.piski;

@@ -112,7 +112,7 @@ Pola::Pola(const std::vector<Vrednosti>& vrstice, const Nastavitve& n) {
   delaj.CBDOPripravljen = true;
   delaj.Pripravi();
   delaj.NapolniSG("", "");
-  grid().Urejanje = !vstop.Zakljucen();
+  grid().Editing = !vstop.Zakljucen();
   delaj.FormActivate(1000, 700);
 }
 

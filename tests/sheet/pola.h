@@ -43,7 +43,7 @@ class Pola {
   StringGrid& grid() { return delaj.SG_TEMPLATE_POM; }
 
   // What the bidder does: move to a cell, type into the current cell (as the Qt editor does).
-  bool pojdi(int col, int row) { return grid().Izberi(col, row); }
+  bool pojdi(int col, int row) { return grid().MoveTo(col, row); }
   bool vpisi(const std::string& utf8) {
     return grid().SetEditTextUtf8(grid().Col(), grid().Row(), utf8);
   }
