@@ -11,13 +11,11 @@ namespace {
 
 struct Sheet {
   test::Razpis r;
-  VstopPodatki v;
+  test::VstopRazpisa v{r};
   std::vector<std::string> messages;
   explicit Sheet(const std::vector<PoljeOpis>& polja) {
     r.ini("<%BAZA=A%>");
     r.baza("A", polja, {});
-    v.PotExe = r.pot();
-    v.PotBaza = r.pot() + "Baza/";
     v.CitajIni();
   }
   BazaSlot& bind(bool ident) {

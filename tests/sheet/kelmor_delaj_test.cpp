@@ -47,9 +47,7 @@ TEST(Pripravi, AMissingFieldIsReportedAndTheSheetStillOpens) {
     if (f.Ime != "SSS") polja.push_back(f);
   r.ini("<%BAZA=POM % X%>");
   r.baza("POM", polja, {test::Vrstica(polja, {{"Sklop", "1"}})});
-  VstopPodatki v;
-  v.PotExe = r.pot();
-  v.PotBaza = r.pot() + "Baza/";
+  test::VstopRazpisa v(r);
   v.CitajIni();
   test::ZaslonZapis z;
   TKELMOR_DELAJ d(v, z);

@@ -94,8 +94,6 @@ Pola::Pola(const std::vector<Vrednosti>& vrstice, const Nastavitve& n) {
   std::vector<std::vector<std::string>> rows;
   for (const auto& v : vrstice) rows.push_back(Vrstica(DemoPolja(), v));
   razpis.baza("POM", DemoPolja(), rows);
-  vstop.PotExe = razpis.pot();
-  vstop.PotBaza = razpis.pot() + "Baza/";
   vstop.CitajIni();
   if (!vstop.BazeOK) throw std::runtime_error(cp1250::toUtf8(vstop.ZadnjaNapaka));
   if (n.zakljucen) vstop.Edit_Zak = "01.02.2027";

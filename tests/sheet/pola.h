@@ -37,7 +37,7 @@ class Pola {
   Pola(const std::vector<Vrednosti>& vrstice, const Nastavitve& n);
 
   Razpis razpis;
-  VstopPodatki vstop;
+  VstopRazpisa vstop{razpis};
   ZaslonZapis zaslon;
   TKELMOR_DELAJ delaj{vstop, zaslon};
   StringGrid& grid() { return delaj.SG_TEMPLATE_POM; }
