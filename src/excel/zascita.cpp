@@ -1,14 +1,15 @@
 #include "excel/zascita.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "app/nastavitve.h"
 #include "data/cp1250.h"
 #include "data/vstop_podatki.h"
 #include "data/zaslon.h"
+#include "excel/xls_koraki.h"
 #include "excel/zascita_lista.h"
 #include "xlsx/xlsx_error.h"
 
@@ -23,15 +24,18 @@ std::string Obstaja(const std::string& pot) {
   return {};
 }
 
-// The atomic save replaces the file by renaming, which a file without write permission would
-// not stop (nor would root's rights); a read-only workbook is refused as Excel refuses it.
-bool SamoZaBranje(const std::string& pot) {
+// "" or why the workbook cannot be saved over now. The atomic save replaces the file by
+// renaming, which a file without write permission would not stop (nor would root's rights,
+// which the shared write test trusts); a read-only workbook is refused as Excel refuses it.
+std::string NiZapisljiva(const std::string& pot) {
+  std::string razlog = ZaklenjenaZaPisanje(pot);
   struct stat st {};
-  if (::stat(pot.c_str(), &st) != 0) return false;
-  return (st.st_mode & 0222) == 0 || ::access(pot.c_str(), W_OK) != 0;
+  if (razlog.empty() && ::stat(pot.c_str(), &st) == 0 && (st.st_mode & 0222) == 0)
+    razlog = "datoteka je samo za branje";
+  if (razlog.empty()) return razlog;
+  razlog[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(razlog[0])));
+  return razlog + ".";
 }
-
-constexpr const char* kSamoZaBranje = "Datoteka je samo za branje.";
 constexpr const char* kDrugoGeslo = "Zaščite lista ni mogoče preveriti z geslom iz nastavitev.";
 
 }  // namespace
@@ -60,7 +64,8 @@ void Zascita::XlsZasciti() {
     if (wb.isProtected())
       return Napaka(dejanje, pot, "List je že zaščiten; najprej ga odklenite (Odkleni XLS).");
     ZasciziList(wb, Geslo());
-    if (SamoZaBranje(pot)) return Napaka(dejanje, pot, kSamoZaBranje);
+    if (const std::string razlog = NiZapisljiva(pot); !razlog.empty())
+      return Napaka(dejanje, pot, razlog);
     wb.save();
   } catch (const xlsx::XlsxError& e) {
     return Napaka(dejanje, pot, e.what());
@@ -75,7 +80,7 @@ std::string Zascita::Odkleni(const std::string& pot) const {
     xlsx::Workbook wb = xlsx::Workbook::open(pot);
     if (!wb.isProtected()) return {};
     if (!wb.unprotectWithHash(Geslo())) return kDrugoGeslo;
-    if (SamoZaBranje(pot)) return kSamoZaBranje;
+    if (std::string razlog = NiZapisljiva(pot); !razlog.empty()) return razlog;
     wb.save();
   } catch (const xlsx::XlsxError& e) {
     return e.what();
@@ -91,7 +96,7 @@ std::string Zascita::Zakleni(const std::string& pot) const {
     const xlsx::ProtectionHash geslo = Geslo();
     if (wb.isProtected()) return wb.protectionHash() == geslo ? "" : kDrugoGeslo;
     wb.protectWithHash(geslo);
-    if (SamoZaBranje(pot)) return kSamoZaBranje;
+    if (std::string razlog = NiZapisljiva(pot); !razlog.empty()) return razlog;
     wb.save();
   } catch (const xlsx::XlsxError& e) {
     return e.what();

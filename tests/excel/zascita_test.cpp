@@ -21,6 +21,7 @@ using test::PreberiZOpenpyxl;
 using test::Razpis;
 using test::ZascitaPreskus;
 using Vrstice = std::vector<std::vector<std::string>>;
+namespace fs = std::filesystem;
 
 const std::vector<std::string> kGlava13 = {
     "Sklop",     "P.S.",  "PODROČ.", "Opis",   "Količina", "EM", "Trgovsko ime",
@@ -346,6 +347,12 @@ std::vector<Napaka> Napake() {
          SamoZaBranje(p);
        },
        Zasciti("IMPORT.xlsx"), "Ne morem zaščititi {}.\nDatoteka je samo za branje."},
+      {"ZasciziOpenInLibreOffice", "IMPORT.xlsx",
+       [](const std::string& p) {
+         Nezavarovan(p);
+         std::ofstream(fs::path(p).parent_path() / ".~lock.IMPORT.xlsx#") << "x";
+       },
+       Zasciti("IMPORT.xlsx"), "Ne morem zaščititi {}.\nLibreOffice ima datoteko odprto (", true},
       {"OdpriAnotherPassword", "abcdef.xlsx", [](const std::string& p) { Zavarovan(p, "drugo"); },
        Odpri, "Ne morem odkleniti {}.\nZaščite lista ni mogoče preveriti z geslom iz nastavitev."},
       {"ZopriAnotherPassword", "abcdef.xlsx", [](const std::string& p) { Zavarovan(p, "drugo"); },

@@ -84,6 +84,7 @@ TEST(ExcelProtectionHash, AnUnusableHashIsRefusedAndTheSheetStaysAsItWas) {
     ProtectionHash hash;
   } cases[] = {
       {"no algorithm", {"", dober.hash, dober.salt, 100000}},
+      {"an algorithm the program cannot check", {"SHA-1", dober.hash, dober.salt, 100000}},
       {"hash not base64", {"SHA-512", "ni*base64", dober.salt, 100000}},
       {"empty salt", {"SHA-512", dober.hash, "", 100000}},
       {"spin count too large", {"SHA-512", dober.hash, dober.salt, 4'000'000'000u}},
