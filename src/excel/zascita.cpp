@@ -56,21 +56,24 @@ void Zascita::Napaka(const std::string& dejanje, const std::string& pot,
 void Zascita::XlsZasciti() {
   const std::string pot = m_zaslon.IzberiDatoteko(kFilterXlsx, m_vstop.PotExe, "IMPORT.xlsx");
   if (pot.empty()) return;
-  const char* dejanje = "Ne morem zaščititi";
-  if (const std::string razlog = Obstaja(pot); !razlog.empty()) return Napaka(dejanje, pot, razlog);
+  if (const std::string razlog = Zasciti(pot); !razlog.empty())
+    return Napaka("Ne morem zaščititi", pot, razlog);
+  m_zaslon.Sporocilo("OK");
+}
+
+std::string Zascita::Zasciti(const std::string& pot) const {
+  if (std::string razlog = Obstaja(pot); !razlog.empty()) return razlog;
   try {
     Zaposlenost z(m_zaslon);
     xlsx::Workbook wb = xlsx::Workbook::open(pot);
-    if (wb.isProtected())
-      return Napaka(dejanje, pot, "List je že zaščiten; najprej ga odklenite (Odkleni XLS).");
+    if (wb.isProtected()) return "List je že zaščiten; najprej ga odklenite (Odkleni XLS).";
     ZasciziList(wb, Geslo());
-    if (const std::string razlog = NiZapisljiva(pot); !razlog.empty())
-      return Napaka(dejanje, pot, razlog);
+    if (std::string razlog = NiZapisljiva(pot); !razlog.empty()) return razlog;
     wb.save();
   } catch (const xlsx::XlsxError& e) {
-    return Napaka(dejanje, pot, e.what());
+    return e.what();
   }
-  m_zaslon.Sporocilo("OK");
+  return {};
 }
 
 std::string Zascita::Odkleni(const std::string& pot) const {

@@ -36,7 +36,8 @@ class Zascita {
 
  private:
   xlsx::ProtectionHash Geslo() const;
-  // Unlocks the active sheet of `pot`; "" or why not (UTF-8).
+  // Protect, unlock or lock the active sheet of `pot` and save it; "" or why not (UTF-8).
+  std::string Zasciti(const std::string& pot) const;
   std::string Odkleni(const std::string& pot) const;
   std::string Zakleni(const std::string& pot) const;
   // `dejanje` ("Ne morem zaščititi") + the file + the reason, as a message.
