@@ -413,8 +413,7 @@ const std::string& Workbook::Impl::formatCodeOf(uint32_t style) const {
 namespace {
 
 void clearContent(Worksheet& sheet, Cell& c) {
-  if (c.formula) sheet.formulaRemoved();
-  c.formula.reset();
+  sheet.clearFormula(c);
   c.type = CellType::Empty;
   c.text.clear();
   c.number = 0;
@@ -480,9 +479,9 @@ void Workbook::setFormula(int row, int column, std::string_view formula) {
                     " is empty, too long or not UTF-8");
   Cell& c = m_impl->sheet.cell(row, column);
   clearContent(m_impl->sheet, c);
-  c.formula = std::make_unique<Formula>();
-  c.formula->text = formula;
-  m_impl->sheet.formulaAdded();
+  auto f = std::make_unique<Formula>();
+  f->text = formula;
+  m_impl->sheet.setFormula(c, std::move(f));
   m_impl->formulasMoved = true;  // no cached result yet: let the reader calculate
 }
 

@@ -65,7 +65,7 @@ void Worksheet::createEmpty() {
   m_rows.clear();
   m_columns.clear();
   m_merges.clear();
-  m_formulaCount = 0;
+  m_formulas.clear();
   m_prefix.clear();
   pugi::xml_node root = m_doc.append_child("worksheet");
   root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -99,7 +99,7 @@ void Worksheet::parse(std::string_view bytes, const std::string& label, const st
   m_rows.clear();
   m_columns.clear();
   m_merges.clear();
-  m_formulaCount = 0;
+  m_formulas.clear();
   m_prefix = xml::prefixOf(root);
   pugi::xml_node keep = m_doc.append_child(root.name());
   for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
@@ -201,7 +201,6 @@ void Worksheet::parse(std::string_view bytes, const std::string& label, const st
               cell.formula->attributes += '"';
             }
           }
-          ++m_formulaCount;
         }
         if (type == "s") {
           long index = xml::integer(text, -1);
@@ -288,10 +287,25 @@ void Worksheet::parse(std::string_view bytes, const std::string& label, const st
       m_rows = std::move(merged);
     }
   }
+  for (Row& r : m_rows)
+    for (Cell& c : r.cells)
+      if (c.formula) m_formulas.insert(c.formula.get());
   element("dimension");
   element("cols");
   element("sheetData");
   element("mergeCells");
+}
+
+void Worksheet::setFormula(Cell& cell, std::unique_ptr<Formula> formula) {
+  clearFormula(cell);
+  cell.formula = std::move(formula);
+  m_formulas.insert(cell.formula.get());
+}
+
+void Worksheet::clearFormula(Cell& cell) {
+  if (!cell.formula) return;
+  m_formulas.erase(cell.formula.get());
+  cell.formula.reset();
 }
 
 pugi::xml_node Worksheet::findElement(std::string_view localName) const {
@@ -463,7 +477,7 @@ void Worksheet::deleteColumn(int column, std::string_view sheetName) {
     auto it = std::lower_bound(r.cells.begin(), r.cells.end(), column,
                                [](const Cell& c, int col) { return c.column < col; });
     if (it != r.cells.end() && it->column == column) {
-      if (it->formula) --m_formulaCount;
+      if (it->formula) m_formulas.erase(it->formula.get());
       it = r.cells.erase(it);
     }
     for (; it != r.cells.end(); ++it) --it->column;
@@ -482,13 +496,9 @@ void Worksheet::deleteColumn(int column, std::string_view sheetName) {
 }
 
 void Worksheet::adjustParts(const SheetChange& change, std::string_view sheetName) {
-  if (m_formulaCount > 0) {
-    for (auto& r : m_rows)
-      for (auto& c : r.cells)
-        if (c.formula) {
-          c.formula->text = ShiftFormula(c.formula->text, change, sheetName, true);
-          if (!c.formula->ref.empty()) c.formula->ref = ShiftRangeList(c.formula->ref, change);
-        }
+  for (Formula* f : m_formulas) {
+    f->text = ShiftFormula(f->text, change, sheetName, true);
+    if (!f->ref.empty()) f->ref = ShiftRangeList(f->ref, change);
   }
   // Ranges and formulas elsewhere in the part: formatting rules, validations, links, filters,
   // the allowed-edit ranges and the selection.

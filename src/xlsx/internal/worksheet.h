@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "xlsx/cell_ref.h"
@@ -112,10 +113,12 @@ class Worksheet {
   void removeElement(std::string_view localName);
   const std::string& prefix() const { return m_prefix; }
 
-  // The number of cells holding a formula (moving rows or columns rewrites them).
-  size_t formulaCount() const { return m_formulaCount; }
-  void formulaAdded() { ++m_formulaCount; }
-  void formulaRemoved() { --m_formulaCount; }
+  // Gives the cell a formula in place of any it had; inserted rows and deleted columns then move
+  // its references.
+  void setFormula(Cell& cell, std::unique_ptr<Formula> formula);
+  void clearFormula(Cell& cell);
+  // The number of cells holding a formula.
+  size_t formulaCount() const { return m_formulas.size(); }
 
   // Used range of the cells present; nullopt when there are none.
   std::optional<CellRange> usedRange() const;
@@ -138,7 +141,8 @@ class Worksheet {
   std::vector<Row> m_rows;
   std::vector<ColumnInfo> m_columns;
   std::vector<CellRange> m_merges;
-  size_t m_formulaCount = 0;
+  // Every cell formula, so that moving references visits them and not every cell.
+  std::unordered_set<Formula*> m_formulas;
 };
 
 }  // namespace kelmor::xlsx
