@@ -1,10 +1,12 @@
 #include "xlsx/internal/package.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -29,6 +31,68 @@ std::string zipMessage(zip_error_t* error) {
 }
 
 constexpr char kContentTypes[] = "[Content_Types].xml";
+
+// libdeflate's level 4 packs XML parts as small as zlib's default level in a quarter of the time.
+constexpr int kDeflateLevel = 4;
+
+// A part deflated ahead of the archive, which libzip then stores as it is.
+struct Deflated {
+  std::string data;
+  uint64_t size = 0;
+  uint32_t crc = 0;
+  uint64_t offset = 0;  // read position
+};
+
+Deflated deflatePart(libdeflate_compressor* compressor, const std::string& bytes) {
+  Deflated d;
+  d.size = bytes.size();
+  d.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
+  d.data.resize(libdeflate_deflate_compress_bound(compressor, bytes.size()));
+  size_t n = libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(), d.data.data(),
+                                         d.data.size());
+  d.data.resize(n);
+  return d;
+}
+
+// The libzip source of a deflated part: its stat names the method, sizes and checksum, so that
+// libzip copies the data instead of compressing it again.
+zip_int64_t deflatedSource(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* d = static_cast<Deflated*>(userdata);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      d->offset = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      zip_uint64_t n = std::min<zip_uint64_t>(len, d->data.size() - d->offset);
+      std::memcpy(data, d->data.data() + d->offset, n);
+      d->offset += n;
+      return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      if (len < sizeof(zip_stat_t)) return -1;
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                  ZIP_STAT_ENCRYPTION_METHOD;
+      st->size = d->size;
+      st->comp_size = d->data.size();
+      st->comp_method = ZIP_CM_DEFLATE;
+      st->crc = d->crc;
+      st->encryption_method = ZIP_EM_NONE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return 2 * sizeof(int);
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return -1;
+  }
+}
 
 }  // namespace
 
@@ -167,16 +231,21 @@ std::string Package::toBytes() const {
   for (const auto& p : m_parts)
     if (p.first != kContentTypes) order.push_back(&p);
   const zip_uint16_t dosDate = ((2024 - 1980) << 9) | (1 << 5) | 1;
+  std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+      libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor);
+  if (!compressor) throw XlsxError(m_label + ": cannot prepare the archive: out of memory");
+  // Each part's deflated data lives until the archive is closed.
+  std::vector<std::unique_ptr<Deflated>> deflated;
   for (const auto* p : order) {
-    zip_source_t* data = zip_source_buffer(archive.get(), p->second.data(), p->second.size(), 0);
+    deflated.push_back(std::make_unique<Deflated>(deflatePart(compressor.get(), p->second)));
+    zip_source_t* data = zip_source_function(archive.get(), deflatedSource, deflated.back().get());
     if (!data) throw fail("buffer");
     zip_int64_t idx = zip_file_add(archive.get(), p->first.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (idx < 0) {
       zip_source_free(data);
       throw fail("add");
     }
-    if (zip_set_file_compression(archive.get(), zip_uint64_t(idx), ZIP_CM_DEFLATE, 6) != 0 ||
-        zip_file_set_dostime(archive.get(), zip_uint64_t(idx), 0, dosDate, 0) != 0)
+    if (zip_file_set_dostime(archive.get(), zip_uint64_t(idx), 0, dosDate, 0) != 0)
       throw fail("settings");
   }
   if (zip_close(archive.get()) != 0) throw fail("close");
