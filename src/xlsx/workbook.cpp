@@ -415,7 +415,6 @@ namespace {
 void clearContent(Worksheet& sheet, Cell& c) {
   sheet.clearFormula(c);
   c.type = CellType::Empty;
-  c.text.clear();
   c.number = 0;
 }
 
@@ -507,7 +506,7 @@ CellValue Workbook::value(int row, int column) const {
       break;
     case CellType::FormulaText:
       v.kind = CellValue::Kind::Text;
-      v.text = c->text;
+      v.text = c->formula->result;
       break;
     case CellType::Boolean:
       v.kind = CellValue::Kind::Boolean;
@@ -515,7 +514,7 @@ CellValue Workbook::value(int row, int column) const {
       break;
     case CellType::Error:
       v.kind = CellValue::Kind::Error;
-      v.text = c->text;
+      v.text = m_impl->sheet.errorText(c->sst);
       break;
     case CellType::Empty:
       break;
@@ -541,11 +540,11 @@ std::string Workbook::displayText(int row, int column) const {
     case CellType::SharedText:
       return FormatText(m_impl->strings.text(c->sst), code);
     case CellType::FormulaText:
-      return FormatText(c->text, code);
+      return FormatText(c->formula->result, code);
     case CellType::Boolean:
       return c->number != 0 ? "TRUE" : "FALSE";
     case CellType::Error:
-      return c->text;
+      return m_impl->sheet.errorText(c->sst);
     case CellType::Empty:
       break;
   }
