@@ -127,7 +127,8 @@ size_t readBidderTexts(const fs::path& file) {
 size_t readAllTexts(const fs::path& file) {
   size_t chars = 0;
   Workbook wb = Workbook::open(file);
-  for (int r = 1; r <= wb.lastRow(); ++r)
+  const int last = wb.lastRow();
+  for (int r = 1; r <= last; ++r)
     for (int c = 1; c <= kColumns; ++c) chars += wb.displayText(r, c).size();
   return chars;
 }

@@ -273,6 +273,11 @@ void Workbook::Impl::load(Package pkg, const ReadLimits& limits) {
   if (ensurePart(stringsPart, kStringsType, "sharedStrings.xml", kStringsContentType))
     strings.parse(package.part(stringsPart), package.label(), limits.maxSharedStrings);
   sheet.parse(package.part(sheetPart), package.label(), sheetPart, strings);
+  // The parsed parts are written from memory; their text read from the file is not kept.
+  package.setGenerated(sheetPart, [this] { return sheet.serialize(); });
+  package.setGenerated(stylesPart, [this] { return styles.serialize(); });
+  package.setGenerated(stringsPart, [this] { return strings.serialize(); });
+  package.setGenerated(workbookPart, [this] { return xml::printDocument(workbookXml); });
 
   // The calculation chain lists formula cells by address; Excel rebuilds it when it is absent
   // and repairs the file when it is stale.
@@ -339,9 +344,6 @@ std::string Workbook::toBytes() {
 }
 
 void Workbook::Impl::updateParts() {
-  package.set(sheetPart, sheet.serialize());
-  package.set(stylesPart, styles.serialize());
-  package.set(stringsPart, strings.serialize());
   if (formulasMoved) {
     pugi::xml_node root = workbookXml.document_element();
     pugi::xml_node calc = xml::child(root, "calcPr");
@@ -354,7 +356,6 @@ void Workbook::Impl::updateParts() {
     if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");
     calc.attribute("fullCalcOnLoad") = "1";
   }
-  package.set(workbookPart, xml::printDocument(workbookXml));
 }
 
 void Workbook::save() {
@@ -582,10 +583,7 @@ CellFormat Workbook::format(int row, int column) const {
   return f;
 }
 
-int Workbook::lastRow() const {
-  auto used = m_impl->sheet.usedRange();
-  return used ? used->row2 : 0;
-}
+int Workbook::lastRow() const { return m_impl->sheet.lastRowWithCells(); }
 
 int Workbook::lastColumn() const {
   auto used = m_impl->sheet.usedRange();

@@ -47,10 +47,11 @@ Deflated deflatePart(libdeflate_compressor* compressor, const std::string& bytes
   Deflated d;
   d.size = bytes.size();
   d.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
-  d.data.resize(libdeflate_deflate_compress_bound(compressor, bytes.size()));
-  size_t n = libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(), d.data.data(),
-                                         d.data.size());
-  d.data.resize(n);
+  // Not zeroed: the bound is about the part's size, and only what is written takes memory.
+  size_t bound = libdeflate_deflate_compress_bound(compressor, bytes.size());
+  std::unique_ptr<char[]> out(new char[bound]);
+  size_t n = libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(), out.get(), bound);
+  d.data.assign(out.get(), n);
   return d;
 }
 
@@ -180,17 +181,25 @@ Package Package::fromFile(const std::filesystem::path& file, const ReadLimits& l
 const std::string& Package::part(const std::string& name) const {
   auto it = m_index.find(name);
   if (it == m_index.end()) throw XlsxError(m_label + ": part " + name + " is missing");
-  return m_parts[it->second].second;
+  return m_parts[it->second].bytes;
+}
+
+Package::Entry& Package::entry(const std::string& name) {
+  auto [it, added] = m_index.emplace(name, m_parts.size());
+  if (added) m_parts.push_back({name, {}, {}});
+  return m_parts[it->second];
 }
 
 void Package::set(const std::string& name, std::string bytes) {
-  auto it = m_index.find(name);
-  if (it != m_index.end()) {
-    m_parts[it->second].second = std::move(bytes);
-    return;
-  }
-  m_index.emplace(name, m_parts.size());
-  m_parts.emplace_back(name, std::move(bytes));
+  Entry& e = entry(name);
+  e.bytes = std::move(bytes);
+  e.make = nullptr;
+}
+
+void Package::setGenerated(const std::string& name, std::function<std::string()> make) {
+  Entry& e = entry(name);
+  e.bytes = std::string();
+  e.make = std::move(make);
 }
 
 void Package::remove(const std::string& name) {
@@ -198,12 +207,12 @@ void Package::remove(const std::string& name) {
   if (it == m_index.end()) return;
   m_parts.erase(m_parts.begin() + std::ptrdiff_t(it->second));
   m_index.clear();
-  for (size_t i = 0; i < m_parts.size(); ++i) m_index.emplace(m_parts[i].first, i);
+  for (size_t i = 0; i < m_parts.size(); ++i) m_index.emplace(m_parts[i].name, i);
 }
 
 std::vector<std::string> Package::names() const {
   std::vector<std::string> out;
-  for (const auto& p : m_parts) out.push_back(p.first);
+  for (const auto& p : m_parts) out.push_back(p.name);
   return out;
 }
 
@@ -225,11 +234,11 @@ std::string Package::toBytes() const {
                      "): " + zip_strerror(archive.get()));
   };
   // Readers expect the content types first.
-  std::vector<const std::pair<std::string, std::string>*> order;
+  std::vector<const Entry*> order;
   for (const auto& p : m_parts)
-    if (p.first == kContentTypes) order.push_back(&p);
+    if (p.name == kContentTypes) order.push_back(&p);
   for (const auto& p : m_parts)
-    if (p.first != kContentTypes) order.push_back(&p);
+    if (p.name != kContentTypes) order.push_back(&p);
   const zip_uint16_t dosDate = ((2024 - 1980) << 9) | (1 << 5) | 1;
   std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
       libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor);
@@ -237,10 +246,12 @@ std::string Package::toBytes() const {
   // Each part's deflated data lives until the archive is closed.
   std::vector<std::unique_ptr<Deflated>> deflated;
   for (const auto* p : order) {
-    deflated.push_back(std::make_unique<Deflated>(deflatePart(compressor.get(), p->second)));
+    // A generated part's text lives only while it is deflated.
+    deflated.push_back(
+        std::make_unique<Deflated>(deflatePart(compressor.get(), p->make ? p->make() : p->bytes)));
     zip_source_t* data = zip_source_function(archive.get(), deflatedSource, deflated.back().get());
     if (!data) throw fail("buffer");
-    zip_int64_t idx = zip_file_add(archive.get(), p->first.c_str(), data, ZIP_FL_ENC_UTF_8);
+    zip_int64_t idx = zip_file_add(archive.get(), p->name.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (idx < 0) {
       zip_source_free(data);
       throw fail("add");

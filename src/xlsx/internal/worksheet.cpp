@@ -214,6 +214,12 @@ void Worksheet::addMerge(const CellRange& range) {
   m_merges.push_back(range);
 }
 
+int Worksheet::lastRowWithCells() const {
+  for (auto r = m_rows.rbegin(); r != m_rows.rend(); ++r)
+    if (!r->cells.empty()) return r->index;
+  return 0;
+}
+
 std::optional<CellRange> Worksheet::usedRange() const {
   std::optional<CellRange> used;
   for (const auto& r : m_rows) {

@@ -121,6 +121,8 @@ class Worksheet {
   // The number of cells holding a formula.
   size_t formulaCount() const { return m_formulas.size(); }
 
+  // The last row holding a cell; 0 when there is none. Fast: it looks from the end.
+  int lastRowWithCells() const;
   // Used range of the cells present; nullopt when there are none.
   std::optional<CellRange> usedRange() const;
 

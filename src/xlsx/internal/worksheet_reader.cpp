@@ -20,24 +20,6 @@ struct RawCell {
   std::unique_ptr<Formula> formula;
 };
 
-// True when pugixml must read the part first: it is not in UTF-8 (a byte order mark or NUL
-// bytes of UTF-16 or UTF-32, or another encoding declared).
-bool needsConversion(std::string_view xml) {
-  if (xml.size() >= 2 && ((uint8_t(xml[0]) == 0xFE && uint8_t(xml[1]) == 0xFF) ||
-                          (uint8_t(xml[0]) == 0xFF && uint8_t(xml[1]) == 0xFE)))
-    return true;
-  if (xml.substr(0, 4).find('\0') != std::string_view::npos) return true;
-  if (xml.substr(0, 5) != "<?xml") return false;
-  std::string_view decl = xml.substr(0, xml.find("?>"));
-  size_t enc = decl.find("encoding");
-  if (enc == std::string_view::npos) return false;
-  size_t quote = decl.find_first_of("\"'", enc);
-  if (quote == std::string_view::npos) return false;
-  std::string name(decl.substr(quote + 1, 5));
-  std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(tolower(c)); });
-  return name != "utf-8" && name != "utf8\"" && name != "utf8'";
-}
-
 }  // namespace
 
 class Worksheet::Reader {
@@ -289,12 +271,7 @@ class Worksheet::Reader {
 void Worksheet::parse(std::string_view bytes, const std::string& label, const std::string& part,
                       SharedStrings& strings) {
   std::string converted;
-  if (needsConversion(bytes)) {
-    pugi::xml_document doc;
-    xml::load(doc, bytes, label, part);
-    converted = xml::printDocument(doc);
-    bytes = converted;
-  }
+  if (NeedsUtf8Conversion(bytes)) bytes = converted = xml::toUtf8(bytes, label, part);
   m_doc.reset();
   m_rows.clear();
   m_columns.clear();

@@ -1,5 +1,7 @@
 #include "xlsx/internal/xml_scanner.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -72,6 +74,22 @@ size_t entity(std::string_view text, size_t i, std::string& out) {
 }
 
 }  // namespace
+
+bool NeedsUtf8Conversion(std::string_view xml) {
+  if (xml.size() >= 2 && ((uint8_t(xml[0]) == 0xFE && uint8_t(xml[1]) == 0xFF) ||
+                          (uint8_t(xml[0]) == 0xFF && uint8_t(xml[1]) == 0xFE)))
+    return true;
+  if (xml.substr(0, 4).find('\0') != std::string_view::npos) return true;
+  if (xml.substr(0, 5) != "<?xml") return false;
+  std::string_view decl = xml.substr(0, xml.find("?>"));
+  size_t enc = decl.find("encoding");
+  if (enc == std::string_view::npos) return false;
+  size_t quote = decl.find_first_of("\"'", enc);
+  if (quote == std::string_view::npos) return false;
+  std::string name(decl.substr(quote + 1, 5));
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(tolower(c)); });
+  return name != "utf-8" && name != "utf8\"" && name != "utf8'";
+}
 
 std::string_view XmlScanner::localName() const { return LocalName(m_name); }
 

@@ -14,6 +14,11 @@ struct XmlScanError : std::runtime_error {
   size_t offset;
 };
 
+// True when the text is not UTF-8 but in another encoding that pugixml converts (a byte order
+// mark or the NUL bytes of UTF-16 or UTF-32, or another encoding declared); the scanner reads
+// UTF-8 only.
+bool NeedsUtf8Conversion(std::string_view xml);
+
 // A forward-only reader of XML text, for the large parts (sheet data, shared strings), which it
 // reads without building a tree. It checks that tags nest; texts and attribute values are
 // decoded as pugixml decodes them with its default options (the five named entities and
