@@ -95,6 +95,66 @@ zip_int64_t deflatedSource(void* userdata, void* data, zip_uint64_t len, zip_sou
   }
 }
 
+// A deflated part unpacked at once by libdeflate into the size the archive states, checked
+// against its checksum; data that unpacks to more or less than stated is damaged.
+std::string inflatePart(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
+                        const std::string& label, const std::string& name, std::string& chunk) {
+  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+  if (!file) throw XlsxError(label + ": cannot unpack part " + name + ": " + zip_strerror(archive));
+  std::string packed;
+  packed.reserve(size_t(st.comp_size));
+  for (;;) {
+    zip_int64_t n = zip_fread(file.get(), chunk.data(), chunk.size());
+    if (n < 0)
+      throw XlsxError(label + ": part " + name +
+                      " is damaged: " + zipMessage(zip_file_get_error(file.get())));
+    if (n == 0) break;
+    packed.append(chunk.data(), size_t(n));
+    if (packed.size() > st.comp_size) break;
+  }
+  // Deflate packs at most 1032 to 1: a larger stated size is a lie, refused before any memory
+  // is taken for it.
+  if (st.size > uint64_t(packed.size()) * 1032 + 1024)
+    throw XlsxError(label + ": part " + name + " is damaged (its data does not unpack as stated)");
+  std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> inflater(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!inflater) throw XlsxError(label + ": cannot unpack part " + name + ": out of memory");
+  std::string data(size_t(st.size), '\0');
+  size_t out = 0;
+  libdeflate_result res = libdeflate_deflate_decompress(
+      inflater.get(), packed.data(), packed.size(), data.data(), data.size(), &out);
+  if (res != LIBDEFLATE_SUCCESS || out != data.size() ||
+      libdeflate_crc32(0, data.data(), data.size()) != st.crc)
+    throw XlsxError(label + ": part " + name + " is damaged (its data does not unpack as stated)");
+  return data;
+}
+
+// Any other part, unpacked by libzip a piece at a time; the stated size may lie, so what comes
+// out is counted.
+std::string readPart(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
+                     const std::string& label, const std::string& name, const ReadLimits& limits,
+                     uint64_t total, std::string& chunk) {
+  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
+  if (!file) throw XlsxError(label + ": cannot unpack part " + name + ": " + zip_strerror(archive));
+  std::string data;
+  if (st.valid & ZIP_STAT_SIZE) data.reserve(size_t(st.size));
+  for (;;) {
+    zip_int64_t n = zip_fread(file.get(), chunk.data(), chunk.size());
+    if (n < 0)
+      throw XlsxError(label + ": part " + name +
+                      " is damaged: " + zipMessage(zip_file_get_error(file.get())));
+    if (n == 0) break;
+    data.append(chunk.data(), size_t(n));
+    if (data.size() > limits.maxPartBytes)
+      throw XlsxError(label + ": part " + name + " unpacks to more than " +
+                      std::to_string(limits.maxPartBytes >> 20) + " MB");
+    if (total + data.size() > limits.maxTotalBytes)
+      throw XlsxError(label + ": the workbook unpacks to more than " +
+                      std::to_string(limits.maxTotalBytes >> 20) + " MB");
+  }
+  return data;
+}
+
 }  // namespace
 
 Package Package::fromBytes(std::string_view bytes, const std::string& label,
@@ -135,26 +195,17 @@ Package Package::fromBytes(std::string_view bytes, const std::string& label,
     if ((st.valid & ZIP_STAT_SIZE) && st.size > limits.maxPartBytes)
       throw XlsxError(label + ": part " + name + " unpacks to more than " +
                       std::to_string(limits.maxPartBytes >> 20) + " MB");
-    std::unique_ptr<zip_file_t, FileCloser> file(
-        zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
-    if (!file)
-      throw XlsxError(label + ": cannot unpack part " + name + ": " + zip_strerror(archive.get()));
     std::string data;
-    if (st.valid & ZIP_STAT_SIZE) data.reserve(size_t(st.size));
-    // The stated size may lie; count what actually comes out.
-    for (;;) {
-      zip_int64_t n = zip_fread(file.get(), chunk.data(), chunk.size());
-      if (n < 0)
-        throw XlsxError(label + ": part " + name +
-                        " is damaged: " + zipMessage(zip_file_get_error(file.get())));
-      if (n == 0) break;
-      data.append(chunk.data(), size_t(n));
-      if (data.size() > limits.maxPartBytes)
-        throw XlsxError(label + ": part " + name + " unpacks to more than " +
-                        std::to_string(limits.maxPartBytes >> 20) + " MB");
-      if (total + data.size() > limits.maxTotalBytes)
+    const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE &&
+                          (st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_CRC) &&
+                          (st.valid & ZIP_STAT_COMP_SIZE);
+    if (deflated) {
+      if (total + st.size > limits.maxTotalBytes)
         throw XlsxError(label + ": the workbook unpacks to more than " +
                         std::to_string(limits.maxTotalBytes >> 20) + " MB");
+      data = inflatePart(archive.get(), zip_uint64_t(i), st, label, name, chunk);
+    } else {
+      data = readPart(archive.get(), zip_uint64_t(i), st, label, name, limits, total, chunk);
     }
     total += data.size();
     if (pkg.m_index.count(name)) throw XlsxError(label + ": part " + name + " appears twice");

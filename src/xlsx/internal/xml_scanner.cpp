@@ -181,11 +181,14 @@ void XmlScanner::readStartTag() {
     while (i < m_xml.size() && isSpace(m_xml[i])) ++i;
     if (i >= m_xml.size() || (m_xml[i] != '"' && m_xml[i] != '\''))
       fail("attribute value not in quotes", i);
-    char quote = m_xml[i];
-    size_t close = m_xml.find(quote, i + 1);
-    if (close == std::string_view::npos) fail("attribute value is not closed", i);
+    const char quote = m_xml[i];
+    size_t close = i + 1;
+    while (close < m_xml.size() && m_xml[close] != quote) {
+      if (m_xml[close] == '<') fail("\"<\" in an attribute value", close);
+      ++close;
+    }
+    if (close >= m_xml.size()) fail("attribute value is not closed", i);
     std::string_view value = m_xml.substr(i + 1, close - i - 1);
-    if (value.find('<') != std::string_view::npos) fail("\"<\" in an attribute value", i);
     m_attributes.push_back({attrName, value});
     i = close + 1;
     if (i < m_xml.size() && !isSpace(m_xml[i]) && m_xml[i] != '>' && m_xml[i] != '/')
