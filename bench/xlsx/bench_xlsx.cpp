@@ -192,7 +192,7 @@ void writeFromScratchLibxlsxwriter(const fs::path& out) {
 void writeOffer(int rows, bool footerSum, const fs::path& out) {
   Workbook wb = Workbook::open(offerTemplate());
   wb.setValue("B1", "Ponudnik: Medilab d.o.o. (SI12345678)");
-  if (footerSum) wb.setFormula(10, 14, "SUM(N8:N8)");
+  if (footerSum) wb.setFormula(10, 14, "SUM(N8:N9)");  // the data row and the blank one below
   double total = 0;
   for (int g = 1; g <= rows; ++g) {
     int w = g + 7;
