@@ -95,6 +95,20 @@ zip_int64_t deflatedSource(void* userdata, void* data, zip_uint64_t len, zip_sou
   }
 }
 
+// Reads an opened part to its end, handing each piece to `take`, which may stop early by
+// returning false.
+template <typename Take>
+void readPieces(zip_file_t* file, const std::string& label, const std::string& name,
+                std::string& chunk, Take take) {
+  for (;;) {
+    zip_int64_t n = zip_fread(file, chunk.data(), chunk.size());
+    if (n < 0)
+      throw XlsxError(label + ": part " + name +
+                      " is damaged: " + zipMessage(zip_file_get_error(file)));
+    if (n == 0 || !take(std::string_view(chunk.data(), size_t(n)))) return;
+  }
+}
+
 // A deflated part unpacked at once by libdeflate into the size the archive states, checked
 // against its checksum; data that unpacks to more or less than stated is damaged.
 std::string inflatePart(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
@@ -103,15 +117,10 @@ std::string inflatePart(zip_t* archive, zip_uint64_t index, const zip_stat_t& st
   if (!file) throw XlsxError(label + ": cannot unpack part " + name + ": " + zip_strerror(archive));
   std::string packed;
   packed.reserve(size_t(st.comp_size));
-  for (;;) {
-    zip_int64_t n = zip_fread(file.get(), chunk.data(), chunk.size());
-    if (n < 0)
-      throw XlsxError(label + ": part " + name +
-                      " is damaged: " + zipMessage(zip_file_get_error(file.get())));
-    if (n == 0) break;
-    packed.append(chunk.data(), size_t(n));
-    if (packed.size() > st.comp_size) break;
-  }
+  readPieces(file.get(), label, name, chunk, [&](std::string_view piece) {
+    packed += piece;
+    return packed.size() <= st.comp_size;
+  });
   // Deflate packs at most 1032 to 1: a larger stated size is a lie, refused before any memory
   // is taken for it.
   if (st.size > uint64_t(packed.size()) * 1032 + 1024)
@@ -138,20 +147,16 @@ std::string readPart(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
   if (!file) throw XlsxError(label + ": cannot unpack part " + name + ": " + zip_strerror(archive));
   std::string data;
   if (st.valid & ZIP_STAT_SIZE) data.reserve(size_t(st.size));
-  for (;;) {
-    zip_int64_t n = zip_fread(file.get(), chunk.data(), chunk.size());
-    if (n < 0)
-      throw XlsxError(label + ": part " + name +
-                      " is damaged: " + zipMessage(zip_file_get_error(file.get())));
-    if (n == 0) break;
-    data.append(chunk.data(), size_t(n));
+  readPieces(file.get(), label, name, chunk, [&](std::string_view piece) {
+    data += piece;
     if (data.size() > limits.maxPartBytes)
       throw XlsxError(label + ": part " + name + " unpacks to more than " +
                       std::to_string(limits.maxPartBytes >> 20) + " MB");
     if (total + data.size() > limits.maxTotalBytes)
       throw XlsxError(label + ": the workbook unpacks to more than " +
                       std::to_string(limits.maxTotalBytes >> 20) + " MB");
-  }
+    return true;
+  });
   return data;
 }
 

@@ -28,10 +28,8 @@ void SharedStrings::parse(std::string_view bytes, const std::string& label, size
   if (NeedsUtf8Conversion(bytes)) bytes = converted = xml::toUtf8(bytes, label, part);
   try {
     XmlScanner s(bytes);
+    s.readRoot();
     XmlScanner::Token t;
-    while ((t = s.next()) == XmlScanner::Token::Text) {
-    }
-    if (t != XmlScanner::Token::StartTag) throw XmlScanError("no document element found", 0);
     if (s.localName() != "sst")
       throw XlsxError(label + ": the shared string part is not a string table");
     m_prefix = xml::prefixOf(s.name());

@@ -60,7 +60,7 @@ size_t rank(std::string_view local) {
 
 }  // namespace
 
-void Worksheet::createEmpty() {
+void Worksheet::clear() {
   m_doc.reset();
   m_rows.clear();
   m_columns.clear();
@@ -68,6 +68,10 @@ void Worksheet::createEmpty() {
   m_formulas.clear();
   m_errorTexts.clear();
   m_prefix.clear();
+}
+
+void Worksheet::createEmpty() {
+  clear();
   pugi::xml_node root = m_doc.append_child("worksheet");
   root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
   root.append_attribute("xmlns:r") =

@@ -135,6 +135,7 @@ class Worksheet {
 
  private:
   class Reader;
+  void clear();
   // Everything of the part but the rows: the column table, merged ranges and the elements kept
   // as XML.
   void readOtherElements(pugi::xml_node root, const std::string& label, const std::string& part);

@@ -272,12 +272,7 @@ void Worksheet::parse(std::string_view bytes, const std::string& label, const st
                       SharedStrings& strings) {
   std::string converted;
   if (NeedsUtf8Conversion(bytes)) bytes = converted = xml::toUtf8(bytes, label, part);
-  m_doc.reset();
-  m_rows.clear();
-  m_columns.clear();
-  m_merges.clear();
-  m_formulas.clear();
-  m_errorTexts.clear();
+  clear();
 
   // The rows go straight into the tables; the part without them, for pugixml, keeps an empty
   // <sheetData/> in their place.
@@ -285,10 +280,8 @@ void Worksheet::parse(std::string_view bytes, const std::string& label, const st
   std::string rest;
   try {
     XmlScanner s(bytes);
+    s.readRoot();
     XmlScanner::Token t;
-    while ((t = s.next()) == XmlScanner::Token::Text) {
-    }
-    if (t != XmlScanner::Token::StartTag) throw XmlScanError("no document element found", 0);
     if (s.localName() != "worksheet")
       throw XlsxError(label + ": the active sheet (" + part + ") is not a worksheet");
     size_t copied = 0;

@@ -19,24 +19,6 @@ bool isNameChar(char c) {
          c != '!' && c != '?' && c != '&';
 }
 
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
 // The entity at text[i] ("&amp;", "&#10;", "&#x41;"), appended decoded; returns its length, or
 // 0 when it is none, so that the "&" stays as written (as pugixml leaves it).
 size_t entity(std::string_view text, size_t i, std::string& out) {
@@ -69,7 +51,7 @@ size_t entity(std::string_view text, size_t i, std::string& out) {
     if (cp > 0x10FFFF) return 0;
   }
   if (k >= rest.size() || digits == 0) return 0;
-  appendUtf8(out, cp);
+  AppendUtf8(out, cp);
   return k + 1;
 }
 
@@ -244,6 +226,13 @@ XmlScanner::Token XmlScanner::next() {
     readStartTag();
     return m_token = Token::StartTag;
   }
+}
+
+void XmlScanner::readRoot() {
+  Token t;
+  while ((t = next()) == Token::Text) {
+  }
+  if (t != Token::StartTag) fail("no document element found", m_start);
 }
 
 bool XmlScanner::attribute(std::string_view name, std::string& out) const {

@@ -32,6 +32,8 @@ class XmlScanner {
   explicit XmlScanner(std::string_view xml) : m_xml(xml) {}
 
   Token next();
+  // Moves to the root element's start tag.
+  void readRoot();
   Token token() const { return m_token; }
 
   // The tag's qualified name ("x:row") and its name without the prefix.
