@@ -5,6 +5,7 @@
 #include "app/nastavitve.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
+#include "excel/prenos_xls.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
 
@@ -30,6 +31,8 @@ class KELMOR : private VstopFunkcije {
   TKELMOR_DELAJ& Delaj() { return m_delaj; }
   PanelImport& Porocilo() { return m_porocilo; }
   kelmor::Nastavitve& Nastavitev() { return m_nastavitve; }
+  // "Prenos v XLS" and the two offer printouts of the sheet window.
+  PrenosXls& Xls() { return m_xls; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -45,6 +48,7 @@ class KELMOR : private VstopFunkcije {
   TVSTOP m_vstop;
   TKELMOR_DELAJ m_delaj;
   PanelImport m_porocilo;
+  PrenosXls m_xls{m_delaj, m_zaslon};
 };
 
 }  // namespace kelmor
