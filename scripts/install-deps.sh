@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev
-  libzip-dev libpugixml-dev
-  googletest libgtest-dev libbenchmark-dev
+  libzip-dev libpugixml-dev libdeflate-dev
+  googletest libgtest-dev libbenchmark-dev libxlsxwriter-dev
   clang libclang-rt-14-dev
   python3 python3-openpyxl
   libreoffice-calc-nogui

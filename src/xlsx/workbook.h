@@ -1,18 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "cell_ref.h"
-#include "package.h"
-#include "shared_strings.h"
-#include "styles.h"
-#include "worksheet.h"
+#include "xlsx/cell_ref.h"
+#include "xlsx/color.h"
+#include "xlsx/read_limits.h"
+#include "xlsx/xlsx_error.h"
 
 namespace kelmor::xlsx {
 
@@ -93,7 +93,7 @@ class Workbook {
   // Saves atomically under another name, which becomes the workbook's file.
   void saveAs(const std::filesystem::path& file);
   std::string toBytes();
-  const std::filesystem::path& file() const { return m_file; }
+  const std::filesystem::path& file() const;
 
   std::string sheetName() const;
   // Renames the active sheet; names are at most 31 characters, none of : \ / ? * [ ], not
@@ -184,31 +184,10 @@ class Workbook {
   bool isProtected() const;
 
  private:
+  struct Impl;  // the package, the parsed parts and the active sheet
   Workbook();
-  void load(Package package, const ReadLimits& limits);
-  void updateParts();
-  void checkCell(int row, int column) const;
-  pugi::xml_node printTitlesName() const;
-  int sheetIndex() const;
-  std::string label() const;
-  const std::string& formatCodeOf(uint32_t style) const;
-  template <typename Change>
-  void restyle(const CellRange& range, Change change);
-  void restyleCell(Cell& cell, const std::vector<uint32_t>& map);
 
-  Package m_package;
-  std::filesystem::path m_file;
-  std::string m_workbookPart;
-  std::string m_sheetPart;
-  std::string m_stylesPart;
-  std::string m_stringsPart;
-  pugi::xml_document m_workbookXml;
-  pugi::xml_node m_sheetNode;  // the active sheet's <sheet> in the workbook part
-  StyleSheet m_styles;
-  SharedStrings m_strings;
-  Worksheet m_sheet;
-  bool m_formulasMoved = false;
-  mutable std::vector<std::string> m_formatCache;  // format code per style index
+  std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace kelmor::xlsx
