@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "data/cp1250.h"
+#include "data/stolpci.h"
 #include "data/zaslon.h"
 #include "excel/prenos_xls.h"
 #include "excel/xls_koraki.h"
@@ -115,8 +116,8 @@ void PrenosXls::PisiPonudbo(xlsx::Workbook& wb, bool rekapitulacija) {
   for (int r = 1; r <= zadnja; ++r) {
     const int w = r + kPrvaVrstica - 1;
     if (r >= 2) wb.insertRow(w);
-    std::string sklop = t(g.Cell(0, r));
-    std::string podSklop = t(g.Cell(1, r));
+    std::string sklop = t(g.Cell(stolpec::Sklop, r));
+    std::string podSklop = t(g.Cell(stolpec::Sklop_N, r));
     if (!podSklop.empty()) {
       if (podSklop == "00")
         podSklop = "0";
@@ -128,14 +129,9 @@ void PrenosXls::PisiPonudbo(xlsx::Workbook& wb, bool rekapitulacija) {
     for (const auto& [stolpec, p] : vrednosti) pisi(w, stolpec, p, r);
     pisi(w, stolpecVrednosti, vredZDDV, r);
     if (m_delaj.IdentNacin) pisi(w, kStolpecIdent, razred, r);
-    const std::string vred = t(g.Cell(vredZDDV.stolpec, r));
-    if (!vred.empty()) {
-      // A value that is no number after the conversion adds nothing.
-      const std::string x = Stevilka(vred);
-      std::optional<Stevilo> n = Stevilo::Preberi(x, '.');
-      if (!n) n = Stevilo::Preberi(x, ',');
-      if (n) skupaj = skupaj + *n;
-    }
+    // A value that is no number adds nothing.
+    if (auto x = StevilkaZaZapis(g.Cell(vredZDDV.stolpec, r), v.TestProizvajalec))
+      if (auto n = Stevilo::Preberi(*x, '.')) skupaj = skupaj + *n;
     if (podSklop.empty()) pisi(w, stolpecVrednosti, sklopTotal, r);
     if (r == zadnja)
       PisiCelico(wb, r + kPrvaVrstica + 1, stolpecVrednosti, Skupaj(skupaj), 0, kVelikostSkupaj);

@@ -4,10 +4,12 @@
 
 #include "data/baza.h"
 #include "data/cp1250.h"
+#include "data/stolpci.h"
 #include "data/zaslon.h"
 #include "excel/xls_koraki.h"
 #include "sheet/dolgo_delo.h"
 #include "sheet/kelmor_delaj.h"
+#include "sheet/stevilo.h"
 #include "xlsx/workbook.h"
 
 namespace kelmor {
@@ -25,16 +27,6 @@ const PoljeDef* Polje(const BazaSlot& s, const StolpecDef& d) {
 }
 
 bool Stevilcno(const PoljeDef* p) { return p != nullptr && TipStev(p->Tip); }
-
-// The first and second "&" of a caption become line breaks.
-std::string Naslov(std::string t) {
-  for (int n = 0; n < 2; ++n) {
-    const size_t at = t.find('&');
-    if (at == std::string::npos) break;
-    t[at] = '\n';
-  }
-  return t;
-}
 
 // "#,##0.00" as the file format writes what a Slovenian Excel shows as "#.##0,00".
 std::string FormatStevila(const StolpecDef& d, const PoljeDef& p) {
@@ -121,11 +113,9 @@ void PrenosXls::DelajXls(const std::string& mode) {
   DatRun(m_zaslon, "", cilj, "");
 }
 
-std::string PrenosXls::Stevilka(std::string t) const {
-  t = cp1250::trim(t);
-  m_delaj.MenjajString_VP(t, ".", "");
-  m_delaj.MenjajString_VP(t, ",", ".");
-  return t;
+std::string PrenosXls::Stevilka(const std::string& t) const {
+  // A text that is no number goes as it stands.
+  return StevilkaZaZapis(t, m_delaj.VSTOP.TestProizvajalec).value_or(cp1250::trim(t));
 }
 
 int PrenosXls::VrsticPodatkov() const {
@@ -161,14 +151,14 @@ int PrenosXls::PisiList(xlsx::Workbook& wb) {
   NapredekDela napredek(m_zaslon, W("Prenos v XLS"), zadnja);
   for (int r = 0; r <= zadnja && zadnjiStolpec > 0; ++r) {
     int barva = kBarvaGlave;
-    if (r >= 1) barva = cp1250::trim(g.Cell(1, r)).empty() ? kBarvaSklopa : 0;
+    if (r >= 1) barva = cp1250::trim(g.Cell(stolpec::Sklop_N, r)).empty() ? kBarvaSklopa : 0;
     const bool naSklopu = r >= 1 && PodSklop(s, r).empty();
     int k = 0;
     for (const Stolpec& st : stolpci) {
       ++k;
       std::string t = g.Cell(st.c, r);
       if (r == 0) {
-        t = Naslov(t);
+        t = NaslovGlave(t);
       } else {
         if (st.c == stTotal && stTotal > 0 && !naSklopu) t.clear();
         if (Stevilcno(st.polje)) t = Stevilka(t);

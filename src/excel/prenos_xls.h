@@ -55,9 +55,8 @@ class PrenosXls {
   void ZakljuciList(xlsx::Workbook& wb, int prvi, int zadnji);
   void PisiPonudbo(xlsx::Workbook& wb, bool rekapitulacija);
   void ZakljuciPonudbo(xlsx::Workbook& wb);
-  // A grid text as a workbook number text: trimmed, "." dropped, "," as "." (as the sheet's
-  // TestProizvajalec switch has it).
-  std::string Stevilka(std::string besedilo) const;
+  // A numeric grid text as the workbook takes it ("1.234,50" gives "1234.5").
+  std::string Stevilka(const std::string& besedilo) const;
   // The grid's data rows; the one empty row of a view without rows is none.
   int VrsticPodatkov() const;
 

@@ -46,7 +46,7 @@ std::string LibreOfficeCsv(const std::string& pot) {
   const fs::path mapa = fs::temp_directory_path() / ("kelmor-csv-" + std::to_string(::getpid()));
   fs::create_directories(mapa);
   // A profile of its own, so that a LibreOffice the user has open does not take the job.
-  const std::string ukaz = "cd '" + mapa.string() + "' && soffice -env:UserInstallation=file://" +
+  const std::string ukaz = "cd '" + mapa.string() + "' && LC_ALL=C.UTF-8 soffice -env:UserInstallation=file://" +
                            mapa.string() +
                            "/profil --headless --convert-to csv:\"Text - txt - csv (StarCalc)\":44,"
                            "34,76 --outdir '" +
