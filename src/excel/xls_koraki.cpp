@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data/cp1250.h"
+#include "data/sporocilo.h"
 #include "data/zaslon.h"
 #include "sheet/kelmor_delaj.h"
 #include "xlsx/workbook.h"
@@ -125,7 +126,7 @@ std::optional<xlsx::Workbook> OdpriZaPisanje(TKELMOR_DELAJ& delaj, Zaslon& zaslo
   try {
     wb = xlsx::Workbook::open(Pot(cilj));
   } catch (const xlsx::XlsxError& e) {
-    delaj.SMMoj(cp1250::fromUtf8(e.what()));
+    delaj.SMMoj(ZaslonskoBesedilo(e));
     return std::nullopt;
   }
   bool zapisljiva = ZaklenjenaZaPisanje(cilj).empty();

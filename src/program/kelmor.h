@@ -6,6 +6,7 @@
 #include "app/tvstop.h"
 #include "data/zaslon.h"
 #include "excel/zascita.h"
+#include "excel/prenos_xls.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
 
@@ -33,6 +34,8 @@ class KELMOR : private VstopFunkcije {
   kelmor::Nastavitve& Nastavitev() { return m_nastavitve; }
   // The institution's workbook protection ("Zaščiti XLS", the menu of "Odkleni XLS").
   Zascita& ZascitaXls() { return m_zascita; }
+  // "Prenos v XLS" and the two offer printouts of the sheet window.
+  PrenosXls& Xls() { return m_xls; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -49,6 +52,7 @@ class KELMOR : private VstopFunkcije {
   TKELMOR_DELAJ m_delaj;
   PanelImport m_porocilo;
   Zascita m_zascita;
+  PrenosXls m_xls{m_delaj, m_zaslon};
 };
 
 }  // namespace kelmor

@@ -28,6 +28,7 @@
 #include "sheet/kelmor_delaj.h"
 #include "varno.h"
 #include "zascita_okno.h"
+#include "xls_gumbi.h"
 
 namespace kelmor::ui {
 namespace {
@@ -107,6 +108,7 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   trak->addWidget(m_sklop);
   trak->addSpacing(8);
   trak->addWidget(m_cbdo);
+  m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, trak);
   trak->addStretch(1);
 
   m_panel24 = new QFrame(m_tsPom);
@@ -249,6 +251,7 @@ void DelajOkno::PostaviPanelNapolni() {
 
 void DelajOkno::Prikazi() {
   const TKELMOR_DELAJ& d = m_delaj;
+  m_xls->Prikazi();
   if (windowTitle() != Q(d.Caption)) setWindowTitle(Q(d.Caption));
   if (!d.TS_POMCaption.empty() || !d.Caption.empty()) m_zavihki->setTabText(0, Q(d.TS_POMCaption));
 
