@@ -1,6 +1,7 @@
 #include "program/kelmor.h"
 
 #include "data/cp1250.h"
+#include "excel/xls_koraki.h"
 
 namespace kelmor {
 
@@ -34,8 +35,7 @@ void KELMOR::MemoImportDblClick() {
     m_zaslon.SporociloLevoZgoraj(cp1250::fromUtf8(napaka + ":Ne morem odpreti " + pot + " !!!"));
     return;
   }
-  if (!m_zaslon.OdpriDatoteko(pot))
-    m_zaslon.SporociloLevoZgoraj(cp1250::fromUtf8("Ne morem odpreti " + pot));
+  DatRun(m_zaslon, m_vstop.PotExe, "Import.txt", "");
 }
 
 void KELMOR::XlsZasciti() { m_zascita.XlsZasciti(); }

@@ -275,7 +275,7 @@ TEST(ExcelWorkbook, ProtectionOpensOnlyWithTheRightPassword) {
   wb.addProtectedRange("Obseg1001", CellRange::parse("G5:M20"));
   wb.addProtectedRange("Obseg1002", CellRange::parse("G22:M30"));
   EXPECT_THROW(wb.addProtectedRange("obseg1001", CellRange::parse("A1")), XlsxError);
-  wb.protect("tulvexon");
+  wb.protect("sol-in-poper");
   auto back = reopen(wb);
   EXPECT_TRUE(back.isProtected());
   ASSERT_EQ(back.protectedRanges().size(), 2u);
@@ -283,11 +283,11 @@ TEST(ExcelWorkbook, ProtectionOpensOnlyWithTheRightPassword) {
   EXPECT_EQ(back.protectedRanges()[1].range, "G22:M30");
   EXPECT_FALSE(back.unprotect("napačno"));
   EXPECT_TRUE(back.isProtected());
-  EXPECT_TRUE(back.unprotect("tulvexon"));
+  EXPECT_TRUE(back.unprotect("sol-in-poper"));
   EXPECT_FALSE(back.isProtected());
   EXPECT_EQ(back.protectedRanges().size(), 2u)
       << "the allowed-edit ranges stay for the next protection";
-  EXPECT_EQ(partOf(wb, "xl/worksheets/sheet1.xml").find("tulvexon"), std::string::npos);
+  EXPECT_EQ(partOf(wb, "xl/worksheets/sheet1.xml").find("sol-in-poper"), std::string::npos);
 }
 
 TEST(ExcelWorkbook, OlderShortPasswordHashIsChecked) {
