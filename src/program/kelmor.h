@@ -7,6 +7,7 @@
 #include "data/zaslon.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
+#include "transfer/prenos_v_bazo.h"
 
 namespace kelmor {
 
@@ -30,6 +31,8 @@ class KELMOR : private VstopFunkcije {
   TKELMOR_DELAJ& Delaj() { return m_delaj; }
   PanelImport& Porocilo() { return m_porocilo; }
   kelmor::Nastavitve& Nastavitev() { return m_nastavitve; }
+  // The transfer strip Panel25 of the institution's mode.
+  PrenosVBazo& Prenos() { return m_prenos; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -45,6 +48,7 @@ class KELMOR : private VstopFunkcije {
   TVSTOP m_vstop;
   TKELMOR_DELAJ m_delaj;
   PanelImport m_porocilo;
+  PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
 };
 
 }  // namespace kelmor
