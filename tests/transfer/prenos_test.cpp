@@ -363,6 +363,57 @@ TEST_P(PrenosTest, TheDemoSampleOfferReadsBackWhole) {
       "2.23");
 }
 
+TEST(PrenosVBazo, RefusesASheetWithoutRowsAndAFilteredView) {
+  {
+    Razpis r;
+    Ponudba(r, {});
+    Institucija i(r.pot(), r.baza("POM"));
+    i.prenesi();
+    EXPECT_EQ(i.zaslon.sporocila, std::vector<std::string>{"Ni podatkov za export !"});
+  }
+  Razpis r;
+  Ponudba(r, Postavke());
+  Institucija i(r.pot(), r.baza("POM"));
+  i.kelmor.Delaj().RadioButton13Click();  // "NI Vnosa": only lot 3 shows
+  EXPECT_FALSE(i.prenesi().Zapisano);
+  EXPECT_EQ(i.zaslon.sporocila,
+            std::vector<std::string>{"Za prenos v bazo JN morajo biti izbrana VSA PODROČJA in "
+                                     "Vsi sklopi (gumb Prikaz sklopov) !"});
+  EXPECT_FALSE(fs::exists(r.pot() + "KelmorJN.sqlite")) << "no database was touched";
+}
+
+// The server wants a password that no password file gives: it is asked once for the run.
+TEST(StreznikGeslo, IsAskedWhenTheServerWantsOneAndKeptForTheRun) {
+  Razpis r;
+  Ponudba(r, Postavke());
+  Institucija i(r.pot(), r.baza("POM"));
+  const PovezavaBaze p = test::PovezavaTesta(ZaledjeJN::PostgreSQL, r.pot());
+  const std::string geslo = test::GesloStreznika();
+  BralecJN bralec(ZaledjeJN::PostgreSQL, r.pot());
+  bralec.pobrisi("_geslo");
+  UstvariTabeleJN(bralec.baza(), "_geslo");
+  i.kelmor.Nastavitev().NastaviPovezavo(p);
+  i.kelmor.Prenos().Edit39 = "_geslo";
+  r.datoteka("prazen.pgpass", "");
+  fs::permissions(r.pot() + "prazen.pgpass", fs::perms::owner_read | fs::perms::owner_write);
+  ::setenv("PGPASSFILE", (r.pot() + "prazen.pgpass").c_str(), 1);
+
+  EXPECT_FALSE(i.prenesi().Zapisano) << "cancelled";
+  ASSERT_EQ(i.zaslon.vprasanjaGesla.size(), 1u);
+  EXPECT_EQ(i.zaslon.vprasanjaGesla[0].rfind("Geslo za bazo JN (kelmor):", 0), 0u)
+      << i.zaslon.vprasanjaGesla[0];
+  EXPECT_EQ(i.zaslon.sporocila, std::vector<std::string>{});
+
+  i.zaslon.gesla = {"napacno", geslo};
+  EXPECT_FALSE(i.prenesi().Zapisano) << "a wrong password";
+  ASSERT_EQ(i.zaslon.sporocila.size(), 1u);
+  EXPECT_EQ(i.zaslon.sporocila[0].rfind("Povezava z bazo JN ni uspela:", 0), 0u);
+  EXPECT_TRUE(i.prenesi().Zapisano);
+  EXPECT_TRUE(i.prenesi().ZePreneseno);
+  EXPECT_EQ(i.zaslon.vprasanjaGesla.size(), 3u) << "the right password is not asked again";
+  EXPECT_EQ(bralec.ena("SELECT COUNT(*) FROM " + bralec.tabela(TabelaPozicijJN("_geslo"))), "12");
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLite, PrenosTest, testing::Values(ZaledjeJN::SQLite));
 INSTANTIATE_TEST_SUITE_P(PostgreSQL, PrenosTest, testing::Values(ZaledjeJN::PostgreSQL));
 INSTANTIATE_TEST_SUITE_P(ODBC, PrenosTest, testing::Values(ZaledjeJN::ODBC));
