@@ -360,6 +360,8 @@ bool PrenosJN::Sklop_JN() {
     if (m_neuspeh) return false;
   }
   ++m_izid.OznacenihSklopov;
+  m_porocilo.Dodaj("Sklop " + m_prejsnjiSklop + ": NI CEL SKLOP (" +
+                   std::to_string(m_sklop.size()) + W(" postavk označenih)"));
   return true;
 }
 
