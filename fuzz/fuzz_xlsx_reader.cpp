@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "xlsx/package.h"
+#include "xlsx/internal/package.h"
 #include "xlsx/workbook.h"
 #include "xlsx/xlsx_error.h"
 

@@ -8,8 +8,8 @@ PACKAGES=(
   qt6-base-dev
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   postgresql odbc-postgresql tdsodbc unixodbc
-  libzip-dev libpugixml-dev
-  googletest libgtest-dev libbenchmark-dev
+  libzip-dev libpugixml-dev libdeflate-dev
+  googletest libgtest-dev libbenchmark-dev libxlsxwriter-dev
   clang libclang-rt-14-dev
   python3 python3-openpyxl
   libreoffice-calc-nogui

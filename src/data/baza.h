@@ -17,6 +17,7 @@ inline constexpr int kMaxVrstic = 10000;  // data rows per base
 inline constexpr int kMaxDol = 10000;     // bytes per row
 
 // A failure of the platform's file access; its message names the file and the operation.
+// what() is UTF-8, as for every exception (sporocilo.h).
 class IoNapaka : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

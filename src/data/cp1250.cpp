@@ -75,8 +75,12 @@ std::string toUtf8(std::string_view text) {
   return out;
 }
 
-std::string fromUtf8(std::string_view s, char replacement) {
-  std::string out;
+namespace {
+
+// Walks `s`, appending the byte of every character; `naprej` decides what happens to a
+// character the code page lacks (cp, or 0 for broken UTF-8): false stops the walk.
+template <class Naprej>
+bool pretvori(std::string_view s, std::string& out, Naprej naprej) {
   out.reserve(s.size());
   const auto& rev = reverseMap();
   size_t i = 0;
@@ -87,30 +91,46 @@ std::string fromUtf8(std::string_view s, char replacement) {
       continue;
     }
     int len = (b >= 0xF0 && b < 0xF8) ? 4 : (b >= 0xE0) ? 3 : (b >= 0xC0) ? 2 : 0;
-    if (len == 0 || i + len > s.size()) {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    char32_t cp = b & (0x3F >> (len - 1));
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
+    char32_t cp = len == 0 ? 0 : b & (0x3F >> (len - 1));
+    bool ok = len != 0 && i + len <= s.size();
+    for (int k = 1; ok && k < len; ++k) {
       auto cb = static_cast<unsigned char>(s[i + k]);
-      if ((cb & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
+      ok = (cb & 0xC0) == 0x80;
       cp = (cp << 6) | (cb & 0x3F);
     }
     if (!ok) {
-      out += replacement;
+      if (!naprej(char32_t{0}, out)) return false;
       ++i;
       continue;
     }
     i += len;
     auto it = rev.find(cp);
-    out += it != rev.end() ? static_cast<char>(it->second) : replacement;
+    if (it != rev.end())
+      out += static_cast<char>(it->second);
+    else if (!naprej(cp, out))
+      return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::string fromUtf8(std::string_view s, char replacement) {
+  std::string out;
+  pretvori(s, out, [replacement](char32_t, std::string& o) {
+    o += replacement;
+    return true;
+  });
+  return out;
+}
+
+std::optional<std::string> fromUtf8Exact(std::string_view s, char32_t* nepredstavljiv) {
+  std::string out;
+  const bool ok = pretvori(s, out, [nepredstavljiv](char32_t cp, std::string&) {
+    if (nepredstavljiv) *nepredstavljiv = cp;
+    return false;
+  });
+  if (!ok) return std::nullopt;
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ std::string toUtf8(std::string_view text);
 
 // Characters outside the code page (and broken UTF-8) become `replacement`.
 std::string fromUtf8(std::string_view utf8, char replacement = '?');
+// Exact: nullopt when some character has no byte in the code page or the UTF-8 is broken.
+// `nepredstavljiv` then gets the first such code point (0 for broken UTF-8).
+std::optional<std::string> fromUtf8Exact(std::string_view utf8, char32_t* nepredstavljiv = nullptr);
 
 char upper(char c);
 std::string upper(std::string_view text);

@@ -10,7 +10,10 @@ namespace kelmor {
 
 // The tender data that the entry window owns for the whole run: configuration values, the base
 // slots, the shared row buffer and the texts of the entry window's fields. The entry window's
-// logic (TVSTOP) derives from it; the sheet reads it.
+// logic (TVSTOP) derives from it; the sheet reads it. Kelmor.ini is read in kelmor_ini.cpp, the
+// bases are loaded in loader.cpp, rows, fields and header tags go through row_store.cpp.
+// ZadnjaNapaka and the returned messages are Windows-1250; IoNapaka (UTF-8) stops a failed
+// file access.
 class VstopPodatki {
  public:
   virtual ~VstopPodatki() = default;

@@ -8,7 +8,8 @@ KELMOR::KELMOR(Zaslon& zaslon, VstopOkna& okna, const std::string& nastavitve)
     : m_zaslon(zaslon),
       m_potNastavitev(Nastavitve::Pot(nastavitve)),
       m_vstop(zaslon, okna, m_delaj, *this),
-      m_delaj(m_vstop, zaslon) {}
+      m_delaj(m_vstop, zaslon),
+      m_zascita(m_vstop, zaslon, m_nastavitve) {}
 
 KELMOR::~KELMOR() = default;
 
@@ -22,7 +23,7 @@ void KELMOR::FormCreate(const std::string& parameter, const std::string& mapa) {
 
 void KELMOR::BitBtn5Click() {
   m_porocilo.Viden = false;
-  m_delaj.SG_TEMPLATE_POM.Fokus();
+  m_delaj.SG_TEMPLATE_POM.SetFocus();
   m_zaslon.Osvezi();
 }
 
@@ -37,6 +38,6 @@ void KELMOR::MemoImportDblClick() {
     m_zaslon.SporociloLevoZgoraj(cp1250::fromUtf8("Ne morem odpreti " + pot));
 }
 
-void KELMOR::XlsZasciti() {}
+void KELMOR::XlsZasciti() { m_zascita.XlsZasciti(); }
 
 }  // namespace kelmor

@@ -5,6 +5,7 @@
 #include "app/nastavitve.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
+#include "excel/zascita.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
 #include "transfer/prenos_v_bazo.h"
@@ -31,6 +32,8 @@ class KELMOR : private VstopFunkcije {
   TKELMOR_DELAJ& Delaj() { return m_delaj; }
   PanelImport& Porocilo() { return m_porocilo; }
   kelmor::Nastavitve& Nastavitev() { return m_nastavitve; }
+  // The institution's workbook protection ("Zaščiti XLS", the menu of "Odkleni XLS").
+  Zascita& ZascitaXls() { return m_zascita; }
   // The transfer strip Panel25 of the institution's mode.
   PrenosVBazo& Prenos() { return m_prenos; }
 
@@ -48,6 +51,7 @@ class KELMOR : private VstopFunkcije {
   TVSTOP m_vstop;
   TKELMOR_DELAJ m_delaj;
   PanelImport m_porocilo;
+  Zascita m_zascita;
   PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
 };
 

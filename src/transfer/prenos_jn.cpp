@@ -16,14 +16,6 @@ std::string Zamenjaj(std::string t, char a, char b) {
   return t;
 }
 
-std::string OdstraniZnak(const std::string& t, char c) {
-  std::string r;
-  r.reserve(t.size());
-  for (char x : t)
-    if (x != c) r += x;
-  return r;
-}
-
 // Header values go as text; a value that trims to nothing goes as NULL.
 VrednostJN BesediloAliNull(const std::string& cp) {
   if (cp1250::trim(cp).empty()) return VrednostJN::Null();
@@ -52,65 +44,7 @@ std::string Levo(const std::string& t) {
   return a == std::string::npos ? std::string() : t.substr(a);
 }
 
-// Digits of a plain decimal with the point at `tocka` (may lie outside): without leading and
-// trailing zeros.
-std::string Decimalno(bool minus, std::string cifre, long tocka) {
-  if (tocka <= 0) {
-    cifre.insert(0, static_cast<size_t>(-tocka) + 1, '0');
-    tocka = 1;
-  } else if (static_cast<size_t>(tocka) > cifre.size()) {
-    cifre.append(static_cast<size_t>(tocka) - cifre.size(), '0');
-  }
-  std::string cel = cifre.substr(0, static_cast<size_t>(tocka));
-  std::string dec = cifre.substr(static_cast<size_t>(tocka));
-  cel.erase(0, std::min(cel.find_first_not_of('0'), cel.size() - 1));
-  while (!dec.empty() && dec.back() == '0') dec.pop_back();
-  std::string r = cel + (dec.empty() ? "" : "." + dec);
-  return minus && r != "0" ? "-" + r : r;
-}
-
 }  // namespace
-
-std::optional<std::string> StevilkaJN(const std::string& besedilo,
-                                      const std::string& testProizvajalec) {
-  const bool zamenjano = testProizvajalec == "?????";
-  std::string t = cp1250::trim(besedilo);
-  t = OdstraniZnak(t, zamenjano ? ',' : '.');
-  t = Zamenjaj(t, zamenjano ? '.' : ',', '.');
-  // The sheet's own reading decides what is a number (sign, one point, an exponent).
-  if (!Stevilo::Preberi(t, '.')) return std::nullopt;
-  size_t i = 0;
-  const auto blank = [&] {
-    while (i < t.size() && t[i] == ' ') ++i;
-  };
-  blank();
-  bool minus = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) minus = t[i++] == '-';
-  std::string cifre;
-  long tocka = -1;
-  for (; i < t.size(); ++i) {
-    if (t[i] == '.') {
-      tocka = static_cast<long>(cifre.size());
-    } else if (t[i] >= '0' && t[i] <= '9') {
-      cifre += t[i];
-    } else {
-      break;
-    }
-  }
-  if (tocka < 0) tocka = static_cast<long>(cifre.size());
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    bool em = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) em = t[i++] == '-';
-    long e = 0;
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
-      if (e < 100000) e = e * 10 + (t[i] - '0');
-    if (e > 400) return std::nullopt;
-    tocka += em ? -e : e;
-  }
-  if (cifre.empty()) cifre = "0";
-  return Decimalno(minus, cifre, tocka);
-}
 
 PrenosJN::PrenosJN(VstopPodatki& vstop, int baza, BazaJN& db, PanelImport& porocilo, Zaslon& zaslon)
     : m_vstop(vstop),
@@ -290,7 +224,7 @@ VrednostJN PrenosJN::Vrednost(const Polje& p) {
   }
   if (t.empty()) return VrednostJN::Null();
   if (!p.stevilo) return VrednostJN::Besedilo(cp1250::toUtf8(Zamenjaj(t, '\'', ' ')));
-  if (const auto s = StevilkaJN(t, m_vstop.TestProizvajalec)) return VrednostJN::Stevilo(*s);
+  if (const auto s = StevilkaZaZapis(t, m_vstop.TestProizvajalec)) return VrednostJN::Stevilo(*s);
   const std::string napaka = "Napaka=" + t + "*";
   m_porocilo.DodajNapako(napaka + " (" + p.opis->polje + ")");
   m_zaslon.Sporocilo(napaka);

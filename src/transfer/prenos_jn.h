@@ -85,10 +85,4 @@ class PrenosJN {
   bool m_neuspeh = false;
 };
 
-// A number of the sheet as the database takes it: "." removed and "," as the decimal point
-// ("1.234,50" -> "1234.5"; the two exchanged when `testProizvajalec` is "?????"), in plain
-// decimal notation without trailing zeros. nullopt when the text is not a number.
-std::optional<std::string> StevilkaJN(const std::string& besedilo,
-                                      const std::string& testProizvajalec);
-
 }  // namespace kelmor

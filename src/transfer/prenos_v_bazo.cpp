@@ -50,7 +50,7 @@ IzidPrenosaJN PrenosVBazo::Export_JN() {
   DolgoDelo dolgo(m_delaj);
   PrenosJN prenos(m_delaj.VSTOP, m_delaj.TrenutnaBaza, *baza, m_porocilo, m_zaslon);
   const IzidPrenosaJN izid =
-      prenos.Export_JN(Edit39, Edit40, stVrstic, [&g](int k) { g.Izberi(g.Col(), k); });
+      prenos.Export_JN(Edit39, Edit40, stVrstic, [&g](int k) { g.MoveToRow(k); });
   m_zaslon.Osvezi();
   return izid;
 }

@@ -28,6 +28,7 @@
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
 #include "varno.h"
+#include "zascita_okno.h"
 
 namespace kelmor::ui {
 namespace {
@@ -112,6 +113,7 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_panel24 = new QFrame(m_tsPom);
   m_panel24->setObjectName(QStringLiteral("Panel24"));
   m_panel24->setLayout(new QHBoxLayout);
+  PostaviOdkleniXls(*this, m_delaj, m_kelmor.ZascitaXls());
   m_panel25 = new QFrame(m_tsPom);
   m_panel25->setObjectName(QStringLiteral("Panel25"));
   m_panel25->setLayout(new QHBoxLayout);

@@ -3,22 +3,21 @@
 #include <exception>
 #include <utility>
 
-#include "data/baza.h"
+#include "data/sporocilo.h"
 #include "data/zaslon.h"
 
 namespace kelmor::ui {
 
 // Every event handler runs through this: a failure of the platform becomes one message box
-// instead of ending the program. Returns false when the handler failed.
+// instead of ending the program. Returns false when the handler failed. what() is UTF-8 whoever
+// threw; the screen takes Windows-1250.
 template <class F>
 bool Varno(Zaslon& zaslon, F&& handler) {
   try {
     std::forward<F>(handler)();
     return true;
-  } catch (const IoNapaka& e) {
-    zaslon.Sporocilo(e.what());
   } catch (const std::exception& e) {
-    zaslon.Sporocilo(e.what());
+    zaslon.Sporocilo(ZaslonskoBesedilo(e));
   }
   return false;
 }

@@ -1,8 +1,8 @@
-#include "cell_ref.h"
+#include "xlsx/cell_ref.h"
 
 #include <charconv>
 
-#include "xlsx_error.h"
+#include "xlsx/xlsx_error.h"
 
 namespace kelmor::xlsx {
 

@@ -1,15 +1,23 @@
-#include "workbook.h"
+#include "xlsx/workbook.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <pugixml.hpp>
 #include <unordered_map>
 
-#include "formula_refs.h"
-#include "number_format.h"
-#include "password_hash.h"
-#include "xml_util.h"
+#include "xlsx/internal/content_types.h"
+#include "xlsx/internal/formula_refs.h"
+#include "xlsx/internal/package.h"
+#include "xlsx/internal/password_hash.h"
+#include "xlsx/internal/relationships.h"
+#include "xlsx/internal/shared_strings.h"
+#include "xlsx/internal/sheet_settings.h"
+#include "xlsx/internal/styles.h"
+#include "xlsx/internal/worksheet.h"
+#include "xlsx/internal/xml_util.h"
+#include "xlsx/number_format.h"
 
 namespace kelmor::xlsx {
 
@@ -20,53 +28,15 @@ constexpr char kStylesType[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr char kStringsType[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+constexpr char kStylesContentType[] =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+constexpr char kStringsContentType[] =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 constexpr uint32_t kSpinCount = 100000;
 // A file may ask for any number of hash rounds; beyond this, checking would hang the program.
 constexpr long kMaxSpinCount = 10'000'000;
 constexpr size_t kMaxCellText = 32767;
 constexpr long long kMaxCellsPerCall = 5'000'000;
-
-bool endsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-std::string directoryOf(const std::string& part) {
-  size_t slash = part.rfind('/');
-  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-}
-
-// The package name of a relationship target: absolute ("/xl/a.xml") or relative to `base`.
-std::string resolve(const std::string& base, std::string_view target) {
-  std::string path = !target.empty() && target[0] == '/' ? std::string(target.substr(1))
-                                                         : base + std::string(target);
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    std::string seg = path.substr(i, j - i);
-    if (seg == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!seg.empty() && seg != ".") {
-      parts.push_back(seg);
-    }
-    i = j + 1;
-  }
-  std::string out;
-  for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
-  return out;
-}
-
-std::string relsPartOf(const std::string& part) {
-  size_t slash = part.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
-  return dir + "_rels/" + name + ".rels";
-}
-
-std::string printDocument(const pugi::xml_document& doc) {
-  return std::string(xml::kDeclaration) + xml::print(doc.document_element());
-}
 
 // Excel's reading of typed text as a number: an optional sign, digits with "." as decimal point,
 // an optional exponent, blanks around. No grouping, no "inf" or "nan".
@@ -147,56 +117,56 @@ bool isValidSheetNameChar(char c) {
   return std::string_view(":\\/?*[]").find(c) == std::string_view::npos;
 }
 
-// Appends a relationship to a .rels part and returns its id.
-std::string addRelationship(Package& pkg, const std::string& relsPart, const char* type,
-                            const std::string& target) {
-  pugi::xml_document doc;
-  xml::load(doc, pkg.part(relsPart), pkg.label(), relsPart);
-  pugi::xml_node root = doc.document_element();
-  long maxId = 0;
-  for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling()) {
-    std::string_view id = xml::value(r, "Id");
-    if (id.substr(0, 3) == "rId") maxId = std::max(maxId, xml::integer(id.substr(3), 0));
-  }
-  std::string id = "rId" + std::to_string(maxId + 1);
-  pugi::xml_node rel = root.append_child((xml::prefixOf(root) + "Relationship").c_str());
-  rel.append_attribute("Id") = id.c_str();
-  rel.append_attribute("Type") = type;
-  rel.append_attribute("Target") = target.c_str();
-  pkg.set(relsPart, printDocument(doc));
-  return id;
-}
-
-void addContentType(Package& pkg, const std::string& part, const char* contentType) {
-  const std::string name = "[Content_Types].xml";
-  pugi::xml_document doc;
-  xml::load(doc, pkg.part(name), pkg.label(), name);
-  pugi::xml_node root = doc.document_element();
-  pugi::xml_node o = root.append_child((xml::prefixOf(root) + "Override").c_str());
-  o.append_attribute("PartName") = ("/" + part).c_str();
-  o.append_attribute("ContentType") = contentType;
-  pkg.set(name, printDocument(doc));
-}
-
 }  // namespace
 
-Workbook::Workbook() = default;
+struct Workbook::Impl {
+  void load(Package pkg, const ReadLimits& limits);
+  // The workbook part named by the package's relationships, parsed.
+  void locateWorkbook();
+  // The active sheet's node and part, and the parts of the styles and the shared strings.
+  void locateActiveSheet(const std::vector<Relationships::Entry>& rels);
+  XlsxError fail(const std::string& what) const;
+  void updateParts();
+  void checkCell(int row, int column) const;
+  pugi::xml_node printTitlesName() const;
+  int sheetIndex() const;
+  std::string label() const;
+  const std::string& formatCodeOf(uint32_t style) const;
+  template <typename Change>
+  void restyle(const CellRange& range, Change change);
+
+  Package package;
+  std::filesystem::path file;
+  std::string workbookPart;
+  std::string sheetPart;
+  std::string stylesPart;
+  std::string stringsPart;
+  pugi::xml_document workbookXml;
+  pugi::xml_node sheetNode;  // the active sheet's <sheet> in the workbook part
+  StyleSheet styles;
+  SharedStrings strings;
+  Worksheet sheet;
+  bool formulasMoved = false;
+  mutable std::vector<std::string> formatCache;  // format code per style index
+};
+
+Workbook::Workbook() : m_impl(std::make_unique<Impl>()) {}
 Workbook::Workbook(Workbook&&) noexcept = default;
 Workbook& Workbook::operator=(Workbook&&) noexcept = default;
 Workbook::~Workbook() = default;
 
 Workbook Workbook::open(const std::filesystem::path& file, const ReadLimits& limits) {
   Workbook wb;
-  wb.m_file = file;
+  wb.m_impl->file = file;
   Package pkg = Package::fromFile(file, limits);
-  wb.load(std::move(pkg), limits);
+  wb.m_impl->load(std::move(pkg), limits);
   return wb;
 }
 
 Workbook Workbook::openBytes(std::string_view bytes, const std::string& label,
                              const ReadLimits& limits) {
   Workbook wb;
-  wb.load(Package::fromBytes(bytes, label, limits), limits);
+  wb.m_impl->load(Package::fromBytes(bytes, label, limits), limits);
   return wb;
 }
 
@@ -267,122 +237,113 @@ Workbook Workbook::create(std::string_view sheetName) {
   empty.createEmpty();
   pkg.set("xl/worksheets/sheet1.xml", empty.serialize());
   Workbook wb;
-  wb.load(std::move(pkg), ReadLimits{});
+  wb.m_impl->load(std::move(pkg), ReadLimits{});
   if (sheetName != "List1") wb.setSheetName(sheetName);
   return wb;
 }
 
-void Workbook::load(Package package, const ReadLimits& limits) {
-  m_package = std::move(package);
-  const std::string& label = m_package.label();
-  auto fail = [&](const std::string& what) { return XlsxError(label + ": " + what); };
-  if (!m_package.has("[Content_Types].xml"))
+void Workbook::Impl::load(Package pkg, const ReadLimits& limits) {
+  package = std::move(pkg);
+  if (!package.has(ContentTypes::kPart))
     throw fail("not an .xlsx workbook (part [Content_Types].xml is missing)");
+  locateWorkbook();
+  std::string relsPart = RelationshipsPartOf(workbookPart);
+  Relationships rels = Relationships::parse(package.part(relsPart), package.label(), relsPart);
+  const auto entries = rels.internalEntries();
+  locateActiveSheet(entries);
 
-  auto relations = [&](const std::string& relsPart) {
-    pugi::xml_document doc;
-    xml::load(doc, m_package.part(relsPart), label, relsPart);
-    std::vector<std::tuple<std::string, std::string, std::string>> out;  // id, type, target
-    for (pugi::xml_node r = doc.document_element().first_child(); r; r = r.next_sibling())
-      if (xml::is(r, "Relationship") && xml::value(r, "TargetMode") != "External")
-        out.emplace_back(xml::value(r, "Id"), xml::value(r, "Type"), xml::value(r, "Target"));
-    return out;
+  std::optional<ContentTypes> types;
+  auto contentTypes = [&]() -> ContentTypes& {
+    if (!types) types = ContentTypes::parse(package.part(ContentTypes::kPart), package.label());
+    return *types;
   };
-  for (const auto& [id, type, target] : relations("_rels/.rels"))
-    if (endsWith(type, "/officeDocument")) m_workbookPart = resolve("", target);
-  if (m_workbookPart.empty())
-    throw fail("not an .xlsx workbook (no workbook part is named in _rels/.rels)");
-  xml::load(m_workbookXml, m_package.part(m_workbookPart), label, m_workbookPart);
-  pugi::xml_node wbRoot = m_workbookXml.document_element();
-  if (!xml::is(wbRoot, "workbook")) throw fail("part " + m_workbookPart + " is not a workbook");
+  bool relsChanged = false;
+  // A workbook without styles or shared strings gets them, so that writing cells can add to them.
+  auto ensurePart = [&](std::string& part, const char* relType, const char* name,
+                        const char* contentType) {
+    if (!part.empty()) return package.has(part);
+    part = FolderOf(workbookPart) + name;
+    rels.add(relType, name);
+    contentTypes().addOverride(part, contentType);
+    relsChanged = true;
+    return false;
+  };
+  if (ensurePart(stylesPart, kStylesType, "styles.xml", kStylesContentType))
+    styles.parse(package.part(stylesPart), package.label());
+  if (ensurePart(stringsPart, kStringsType, "sharedStrings.xml", kStringsContentType))
+    strings.parse(package.part(stringsPart), package.label(), limits.maxSharedStrings);
+  sheet.parse(package.part(sheetPart), package.label(), sheetPart, strings);
 
-  std::string relsPart = relsPartOf(m_workbookPart);
-  std::string base = directoryOf(m_workbookPart);
-  auto rels = relations(relsPart);
+  // The calculation chain lists formula cells by address; Excel rebuilds it when it is absent
+  // and repairs the file when it is stale.
+  for (const auto& e : entries) {
+    if (!e.type.ends_with("/calcChain")) continue;
+    std::string chain = ResolvePartName(FolderOf(workbookPart), e.target);
+    package.remove(chain);
+    rels.remove(e.id);
+    contentTypes().removeOverride(chain);
+    relsChanged = true;
+  }
+  if (relsChanged) package.set(relsPart, rels.serialize());
+  if (types) package.set(ContentTypes::kPart, types->serialize());
+  formatCache.clear();
+}
+
+XlsxError Workbook::Impl::fail(const std::string& what) const {
+  return XlsxError(package.label() + ": " + what);
+}
+
+void Workbook::Impl::locateWorkbook() {
+  const std::string rootRels = "_rels/.rels";
+  workbookPart = Relationships::parse(package.part(rootRels), package.label(), rootRels)
+                     .targetOfType("/officeDocument");
+  if (!workbookPart.empty()) workbookPart = ResolvePartName("", workbookPart);
+  if (workbookPart.empty())
+    throw fail("not an .xlsx workbook (no workbook part is named in _rels/.rels)");
+  xml::load(workbookXml, package.part(workbookPart), package.label(), workbookPart);
+  if (!xml::is(workbookXml.document_element(), "workbook"))
+    throw fail("part " + workbookPart + " is not a workbook");
+}
+
+void Workbook::Impl::locateActiveSheet(const std::vector<Relationships::Entry>& rels) {
+  pugi::xml_node root = workbookXml.document_element();
   std::vector<pugi::xml_node> sheets;
-  for (pugi::xml_node s = xml::child(xml::child(wbRoot, "sheets"), "sheet"); s;
+  for (pugi::xml_node s = xml::child(xml::child(root, "sheets"), "sheet"); s;
        s = xml::next(s, "sheet"))
     sheets.push_back(s);
   if (sheets.empty()) throw fail("the workbook has no sheets");
   long active = xml::integer(
-      xml::value(xml::child(xml::child(wbRoot, "bookViews"), "workbookView"), "activeTab"), 0);
+      xml::value(xml::child(xml::child(root, "bookViews"), "workbookView"), "activeTab"), 0);
   if (active < 0 || size_t(active) >= sheets.size()) active = 0;
-  m_sheetNode = sheets[size_t(active)];
-  std::string_view sheetRel = xml::value(m_sheetNode, "id");
-  for (const auto& [id, type, target] : rels) {
-    if (id == sheetRel) m_sheetPart = resolve(base, target);
-    if (endsWith(type, "/styles")) m_stylesPart = resolve(base, target);
-    if (endsWith(type, "/sharedStrings")) m_stringsPart = resolve(base, target);
+  sheetNode = sheets[size_t(active)];
+  std::string_view sheetRel = xml::value(sheetNode, "id");
+  const std::string base = FolderOf(workbookPart);
+  for (const auto& e : rels) {
+    if (e.id == sheetRel) sheetPart = ResolvePartName(base, e.target);
+    if (e.type.ends_with("/styles")) stylesPart = ResolvePartName(base, e.target);
+    if (e.type.ends_with("/sharedStrings")) stringsPart = ResolvePartName(base, e.target);
   }
-  if (m_sheetPart.empty())
-    throw fail("the active sheet \"" + std::string(xml::value(m_sheetNode, "name")) +
+  if (sheetPart.empty())
+    throw fail("the active sheet \"" + std::string(xml::value(sheetNode, "name")) +
                "\" has no part");
-  if (!m_package.has(m_sheetPart))
-    throw fail("part " + m_sheetPart + " of the active sheet is missing");
-
-  if (m_stylesPart.empty() || !m_package.has(m_stylesPart)) {
-    if (m_stylesPart.empty()) {
-      m_stylesPart = base + "styles.xml";
-      addRelationship(m_package, relsPart, kStylesType, "styles.xml");
-      addContentType(m_package, m_stylesPart,
-                     "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
-    }
-    m_styles = StyleSheet();
-  } else {
-    m_styles.parse(m_package.part(m_stylesPart), label);
-  }
-  if (m_stringsPart.empty() || !m_package.has(m_stringsPart)) {
-    if (m_stringsPart.empty()) {
-      m_stringsPart = base + "sharedStrings.xml";
-      addRelationship(m_package, relsPart, kStringsType, "sharedStrings.xml");
-      addContentType(
-          m_package, m_stringsPart,
-          "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
-    }
-  } else {
-    m_strings.parse(m_package.part(m_stringsPart), label, limits.maxSharedStrings);
-  }
-  m_sheet.parse(m_package.part(m_sheetPart), label, m_sheetPart, m_strings);
-
-  // The calculation chain lists formula cells by address; Excel rebuilds it when it is absent
-  // and repairs the file when it is stale.
-  for (const auto& [id, type, target] : rels) {
-    if (!endsWith(type, "/calcChain")) continue;
-    std::string chain = resolve(base, target);
-    m_package.remove(chain);
-    pugi::xml_document doc;
-    xml::load(doc, m_package.part(relsPart), label, relsPart);
-    for (pugi::xml_node r = doc.document_element().first_child(); r; r = r.next_sibling())
-      if (xml::value(r, "Id") == id) {
-        doc.document_element().remove_child(r);
-        break;
-      }
-    m_package.set(relsPart, printDocument(doc));
-    pugi::xml_document ct;
-    xml::load(ct, m_package.part("[Content_Types].xml"), label, "[Content_Types].xml");
-    for (pugi::xml_node o = ct.document_element().first_child(); o; o = o.next_sibling())
-      if (xml::value(o, "PartName") == "/" + chain) {
-        ct.document_element().remove_child(o);
-        break;
-      }
-    m_package.set("[Content_Types].xml", printDocument(ct));
-  }
-  m_formatCache.clear();
+  if (!package.has(sheetPart)) throw fail("part " + sheetPart + " of the active sheet is missing");
 }
 
-std::string Workbook::label() const { return m_file.empty() ? m_package.label() : m_file.string(); }
+std::string Workbook::Impl::label() const { return file.empty() ? package.label() : file.string(); }
+
+const std::filesystem::path& Workbook::file() const { return m_impl->file; }
 
 std::string Workbook::toBytes() {
-  updateParts();
-  return m_package.toBytes();
+  m_impl->updateParts();
+  return m_impl->package.toBytes();
 }
 
-void Workbook::updateParts() {
-  m_package.set(m_sheetPart, m_sheet.serialize());
-  m_package.set(m_stylesPart, m_styles.serialize());
-  m_package.set(m_stringsPart, m_strings.serialize());
-  if (m_formulasMoved) {
-    pugi::xml_node root = m_workbookXml.document_element();
+void Workbook::Impl::updateParts() {
+  package.set(sheetPart, sheet.serialize());
+  package.set(stylesPart, styles.serialize());
+  package.set(stringsPart, strings.serialize());
+  if (formulasMoved) {
+    pugi::xml_node root = workbookXml.document_element();
     pugi::xml_node calc = xml::child(root, "calcPr");
     if (!calc) {
       // calcPr follows the defined names and the sheets.
@@ -393,26 +354,27 @@ void Workbook::updateParts() {
     if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");
     calc.attribute("fullCalcOnLoad") = "1";
   }
-  m_package.set(m_workbookPart, printDocument(m_workbookXml));
+  package.set(workbookPart, xml::printDocument(workbookXml));
 }
 
 void Workbook::save() {
-  if (m_file.empty())
+  if (m_impl->file.empty())
     throw XlsxError("the workbook has no file name yet; save it under a name first");
-  saveAs(m_file);
+  saveAs(m_impl->file);
 }
 
 void Workbook::saveAs(const std::filesystem::path& file) {
-  updateParts();
-  m_package.saveAs(file);
-  m_file = file;
+  m_impl->updateParts();
+  m_impl->package.saveAs(file);
+  m_impl->file = file;
 }
 
-std::string Workbook::sheetName() const { return xml::value(m_sheetNode, "name").data(); }
+std::string Workbook::sheetName() const { return xml::value(m_impl->sheetNode, "name").data(); }
 
 void Workbook::setSheetName(std::string_view name) {
   auto bad = [&](const char* why) {
-    return XlsxError(label() + ": \"" + std::string(name) + "\" cannot name a sheet: " + why);
+    return XlsxError(m_impl->label() + ": \"" + std::string(name) +
+                     "\" cannot name a sheet: " + why);
   };
   if (name.empty()) throw bad("the name is empty");
   if (Utf8Length(name) > 31) throw bad("it is longer than 31 characters");
@@ -421,31 +383,31 @@ void Workbook::setSheetName(std::string_view name) {
     throw bad("it contains one of : \\ / ? * [ ]");
   if (name.front() == '\'' || name.back() == '\'')
     throw bad("it starts or ends with an apostrophe");
-  for (pugi::xml_node s = m_sheetNode.parent().first_child(); s; s = s.next_sibling())
-    if (s != m_sheetNode && xml::is(s, "sheet") && SameSheetName(xml::value(s, "name"), name))
+  for (pugi::xml_node s = m_impl->sheetNode.parent().first_child(); s; s = s.next_sibling())
+    if (s != m_impl->sheetNode && xml::is(s, "sheet") && SameSheetName(xml::value(s, "name"), name))
       throw bad("another sheet has that name");
   std::string old = sheetName();
   std::string newName(name);
-  for (pugi::xml_node d =
-           xml::child(xml::child(m_workbookXml.document_element(), "definedNames"), "definedName");
+  for (pugi::xml_node d = xml::child(
+           xml::child(m_impl->workbookXml.document_element(), "definedNames"), "definedName");
        d; d = xml::next(d, "definedName"))
     d.text().set(RenameSheetInFormula(d.text().get(), old, newName).c_str());
-  m_sheetNode.attribute("name").set_value(newName.c_str());
+  m_impl->sheetNode.attribute("name").set_value(newName.c_str());
 }
 
-void Workbook::checkCell(int row, int column) const {
+void Workbook::Impl::checkCell(int row, int column) const {
   if (row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn)
     throw XlsxError(label() + ": cell (row " + std::to_string(row) + ", column " +
                     std::to_string(column) + ") is outside the sheet");
 }
 
-const std::string& Workbook::formatCodeOf(uint32_t style) const {
-  if (m_formatCache.size() != m_styles.xfCount()) {
-    m_formatCache.clear();
-    for (uint32_t i = 0; i < m_styles.xfCount(); ++i)
-      m_formatCache.push_back(m_styles.formatCode(m_styles.xf(i).numFmtId));
+const std::string& Workbook::Impl::formatCodeOf(uint32_t style) const {
+  if (formatCache.size() != styles.xfCount()) {
+    formatCache.clear();
+    for (uint32_t i = 0; i < styles.xfCount(); ++i)
+      formatCache.push_back(styles.formatCode(styles.xf(i).numFmtId));
   }
-  return style < m_formatCache.size() ? m_formatCache[style] : m_formatCache[0];
+  return style < formatCache.size() ? formatCache[style] : formatCache[0];
 }
 
 namespace {
@@ -461,15 +423,15 @@ void clearContent(Worksheet& sheet, Cell& c) {
 }  // namespace
 
 void Workbook::setValue(int row, int column, std::string_view text) {
-  checkCell(row, column);
+  m_impl->checkCell(row, column);
   if (text.empty()) {
     clear(row, column);
     return;
   }
-  Cell& probe = m_sheet.cell(row, column);
-  if (!IsTextFormat(formatCodeOf(probe.style))) {
+  Cell& probe = m_impl->sheet.cell(row, column);
+  if (!IsTextFormat(m_impl->formatCodeOf(probe.style))) {
     if (auto number = readNumber(text)) {
-      clearContent(m_sheet, probe);
+      clearContent(m_impl->sheet, probe);
       probe.type = CellType::Number;
       probe.number = *number;
       return;
@@ -480,57 +442,59 @@ void Workbook::setValue(int row, int column, std::string_view text) {
 
 void Workbook::setValue(std::string_view a1, std::string_view text) {
   auto pos = ParseCell(a1);
-  if (!pos) throw XlsxError(label() + ": \"" + std::string(a1) + "\" is not a cell address");
+  if (!pos)
+    throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
   setValue(pos->row, pos->column, text);
 }
 
 void Workbook::setNumber(int row, int column, double value) {
-  checkCell(row, column);
+  m_impl->checkCell(row, column);
   if (!std::isfinite(value))
-    throw XlsxError(label() + ": cell " + CellRC(row, column) +
+    throw XlsxError(m_impl->label() + ": cell " + CellRC(row, column) +
                     " cannot hold an infinite or undefined number");
-  Cell& c = m_sheet.cell(row, column);
-  clearContent(m_sheet, c);
+  Cell& c = m_impl->sheet.cell(row, column);
+  clearContent(m_impl->sheet, c);
   c.type = CellType::Number;
   c.number = value;
 }
 
 void Workbook::setText(int row, int column, std::string_view text) {
-  checkCell(row, column);
+  m_impl->checkCell(row, column);
   if (!IsValidUtf8(text))
-    throw XlsxError(label() + ": the text for cell " + CellRC(row, column) + " is not valid UTF-8");
+    throw XlsxError(m_impl->label() + ": the text for cell " + CellRC(row, column) +
+                    " is not valid UTF-8");
   if (Utf8Length(text) > kMaxCellText)
-    throw XlsxError(label() + ": the text for cell " + CellRC(row, column) +
+    throw XlsxError(m_impl->label() + ": the text for cell " + CellRC(row, column) +
                     " is longer than 32767 characters");
-  uint32_t index = m_strings.add(text);
-  Cell& c = m_sheet.cell(row, column);
-  clearContent(m_sheet, c);
+  uint32_t index = m_impl->strings.add(text);
+  Cell& c = m_impl->sheet.cell(row, column);
+  clearContent(m_impl->sheet, c);
   c.type = CellType::SharedText;
   c.sst = index;
 }
 
 void Workbook::setFormula(int row, int column, std::string_view formula) {
-  checkCell(row, column);
+  m_impl->checkCell(row, column);
   if (formula.empty() || !IsValidUtf8(formula) || formula.size() > 8192)
-    throw XlsxError(label() + ": the formula for cell " + CellRC(row, column) +
+    throw XlsxError(m_impl->label() + ": the formula for cell " + CellRC(row, column) +
                     " is empty, too long or not UTF-8");
-  Cell& c = m_sheet.cell(row, column);
-  clearContent(m_sheet, c);
+  Cell& c = m_impl->sheet.cell(row, column);
+  clearContent(m_impl->sheet, c);
   c.formula = std::make_unique<Formula>();
   c.formula->text = formula;
-  m_sheet.formulaAdded();
-  m_formulasMoved = true;  // no cached result yet: let the reader calculate
+  m_impl->sheet.formulaAdded();
+  m_impl->formulasMoved = true;  // no cached result yet: let the reader calculate
 }
 
 void Workbook::clear(int row, int column) {
-  checkCell(row, column);
-  if (Cell* c = m_sheet.findCell(row, column)) clearContent(m_sheet, *c);
+  m_impl->checkCell(row, column);
+  if (Cell* c = m_impl->sheet.findCell(row, column)) clearContent(m_impl->sheet, *c);
 }
 
 CellValue Workbook::value(int row, int column) const {
-  checkCell(row, column);
+  m_impl->checkCell(row, column);
   CellValue v;
-  const Cell* c = m_sheet.findCell(row, column);
+  const Cell* c = m_impl->sheet.findCell(row, column);
   if (!c) return v;
   if (c->formula) v.formula = c->formula->text;
   switch (c->type) {
@@ -540,7 +504,7 @@ CellValue Workbook::value(int row, int column) const {
       break;
     case CellType::SharedText:
       v.kind = CellValue::Kind::Text;
-      v.text = m_strings.text(c->sst);
+      v.text = m_impl->strings.text(c->sst);
       break;
     case CellType::FormulaText:
       v.kind = CellValue::Kind::Text;
@@ -562,20 +526,21 @@ CellValue Workbook::value(int row, int column) const {
 
 CellValue Workbook::value(std::string_view a1) const {
   auto pos = ParseCell(a1);
-  if (!pos) throw XlsxError(label() + ": \"" + std::string(a1) + "\" is not a cell address");
+  if (!pos)
+    throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
   return value(pos->row, pos->column);
 }
 
 std::string Workbook::displayText(int row, int column) const {
-  checkCell(row, column);
-  const Cell* c = m_sheet.findCell(row, column);
+  m_impl->checkCell(row, column);
+  const Cell* c = m_impl->sheet.findCell(row, column);
   if (!c) return {};
-  const std::string& code = formatCodeOf(c->style);
+  const std::string& code = m_impl->formatCodeOf(c->style);
   switch (c->type) {
     case CellType::Number:
       return FormatNumber(c->number, code);
     case CellType::SharedText:
-      return FormatText(m_strings.text(c->sst), code);
+      return FormatText(m_impl->strings.text(c->sst), code);
     case CellType::FormulaText:
       return FormatText(c->text, code);
     case CellType::Boolean:
@@ -590,46 +555,47 @@ std::string Workbook::displayText(int row, int column) const {
 
 std::string Workbook::displayText(std::string_view a1) const {
   auto pos = ParseCell(a1);
-  if (!pos) throw XlsxError(label() + ": \"" + std::string(a1) + "\" is not a cell address");
+  if (!pos)
+    throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
   return displayText(pos->row, pos->column);
 }
 
 CellFormat Workbook::format(int row, int column) const {
-  checkCell(row, column);
+  m_impl->checkCell(row, column);
   uint32_t style = 0;
-  if (const Cell* c = m_sheet.findCell(row, column))
+  if (const Cell* c = m_impl->sheet.findCell(row, column))
     style = c->style;
-  else if (const Row* r = m_sheet.findRow(row); r && r->customFormat)
+  else if (const Row* r = m_impl->sheet.findRow(row); r && r->customFormat)
     style = r->style;
-  else if (const ColumnInfo* info = m_sheet.findColumn(column))
+  else if (const ColumnInfo* info = m_impl->sheet.findColumn(column))
     style = info->style;
-  const Xf& x = m_styles.xf(style);
+  const Xf& x = m_impl->styles.xf(style);
   CellFormat f;
-  f.numberFormat = formatCodeOf(style);
-  f.bold = m_styles.font(x.fontId).bold;
-  f.fontSize = m_styles.font(x.fontId).size;
-  f.fillPattern = m_styles.fill(x.fillId).pattern;
-  f.fillColor = m_styles.fill(x.fillId).fg;
+  f.numberFormat = m_impl->formatCodeOf(style);
+  f.bold = m_impl->styles.font(x.fontId).bold;
+  f.fontSize = m_impl->styles.font(x.fontId).size;
+  f.fillPattern = m_impl->styles.fill(x.fillId).pattern;
+  f.fillColor = m_impl->styles.fill(x.fillId).fg;
   f.horizontal = x.horizontal;
   f.vertical = x.vertical;
   f.wrap = x.wrap;
-  f.thinBox = thinBox(m_styles.border(x.borderId));
+  f.thinBox = thinBox(m_impl->styles.border(x.borderId));
   f.locked = x.locked;
   return f;
 }
 
 int Workbook::lastRow() const {
-  auto used = m_sheet.usedRange();
+  auto used = m_impl->sheet.usedRange();
   return used ? used->row2 : 0;
 }
 
 int Workbook::lastColumn() const {
-  auto used = m_sheet.usedRange();
+  auto used = m_impl->sheet.usedRange();
   return used ? used->column2 : 0;
 }
 
 template <typename Change>
-void Workbook::restyle(const CellRange& range, Change change) {
+void Workbook::Impl::restyle(const CellRange& range, Change change) {
   if (range.row1 < 1 || range.column1 < 1 || range.row2 > kMaxRow || range.column2 > kMaxColumn ||
       range.row1 > range.row2 || range.column1 > range.column2)
     throw XlsxError(label() + ": the range is outside the sheet");
@@ -637,9 +603,9 @@ void Workbook::restyle(const CellRange& range, Change change) {
   auto map = [&](uint32_t style) {
     auto it = memo.find(style);
     if (it != memo.end()) return it->second;
-    Xf x = m_styles.xf(style);
+    Xf x = styles.xf(style);
     change(x);
-    uint32_t index = m_styles.addXf(x);
+    uint32_t index = styles.addXf(x);
     memo.emplace(style, index);
     return index;
   };
@@ -651,17 +617,17 @@ void Workbook::restyle(const CellRange& range, Change change) {
                       " has too many cells to format one by one");
     for (int r = range.row1; r <= range.row2; ++r)
       for (int c = range.column1; c <= range.column2; ++c) {
-        Cell& cell = m_sheet.cell(r, c);
+        Cell& cell = sheet.cell(r, c);
         cell.style = map(cell.style);
       }
     return;
   }
   if (columns)
     for (int c = range.column1; c <= range.column2; ++c) {
-      ColumnInfo& info = m_sheet.column(c);
+      ColumnInfo& info = sheet.column(c);
       info.style = map(info.style);
     }
-  for (Row& r : m_sheet.rows()) {
+  for (Row& r : sheet.rows()) {
     if (r.index < range.row1 || r.index > range.row2) continue;
     if (rows) {
       r.style = map(r.customFormat ? r.style : 0);
@@ -675,7 +641,7 @@ void Workbook::restyle(const CellRange& range, Change change) {
     // Rows without cells are formatted too, as long as they are not a good part of the sheet.
     if (range.row2 - range.row1 < 100000)
       for (int r = range.row1; r <= range.row2; ++r) {
-        Row& row = m_sheet.row(r);
+        Row& row = sheet.row(r);
         if (!row.customFormat) {
           row.style = map(0);
           row.customFormat = true;
@@ -686,41 +652,41 @@ void Workbook::restyle(const CellRange& range, Change change) {
 
 void Workbook::setNumberFormat(const CellRange& range, std::string_view formatCode) {
   if (formatCode.empty() || formatCode.size() > 255 || !IsValidUtf8(formatCode))
-    throw XlsxError(label() + ": \"" + std::string(formatCode.substr(0, 60)) +
+    throw XlsxError(m_impl->label() + ": \"" + std::string(formatCode.substr(0, 60)) +
                     "\" is not a number format");
-  uint32_t id = m_styles.addNumberFormat(formatCode);
-  restyle(range, [&](Xf& x) { x.numFmtId = id; });
+  uint32_t id = m_impl->styles.addNumberFormat(formatCode);
+  m_impl->restyle(range, [&](Xf& x) { x.numFmtId = id; });
 }
 
 void Workbook::setBold(const CellRange& range, bool bold) {
-  restyle(range, [&](Xf& x) {
-    Font f = m_styles.font(x.fontId);
+  m_impl->restyle(range, [&](Xf& x) {
+    Font f = m_impl->styles.font(x.fontId);
     f.bold = bold;
-    x.fontId = m_styles.addFont(f);
+    x.fontId = m_impl->styles.addFont(f);
   });
 }
 
 void Workbook::setFontSize(const CellRange& range, double points) {
   if (!(points >= 1 && points <= 409))
-    throw XlsxError(label() + ": a font size of " + std::to_string(points) +
+    throw XlsxError(m_impl->label() + ": a font size of " + std::to_string(points) +
                     " points is outside 1 to 409");
-  restyle(range, [&](Xf& x) {
-    Font f = m_styles.font(x.fontId);
+  m_impl->restyle(range, [&](Xf& x) {
+    Font f = m_impl->styles.font(x.fontId);
     f.size = points;
-    x.fontId = m_styles.addFont(f);
+    x.fontId = m_impl->styles.addFont(f);
   });
 }
 
 void Workbook::setFillColorIndex(const CellRange& range, int colorIndex) {
   if (colorIndex < 1 || colorIndex > 56)
-    throw XlsxError(label() + ": colour index " + std::to_string(colorIndex) +
+    throw XlsxError(m_impl->label() + ": colour index " + std::to_string(colorIndex) +
                     " is outside Excel's palette (1 to 56)");
   // The file numbers the palette from 0 with eight fixed colours first.
   Fill fill;
   fill.pattern = "solid";
   fill.fg = Color::indexed(uint32_t(colorIndex + 7));
   fill.bg = Color::indexed(64);
-  restyle(range, [&](Xf& x) { x.fillId = m_styles.addFill(fill); });
+  m_impl->restyle(range, [&](Xf& x) { x.fillId = m_impl->styles.addFill(fill); });
 }
 
 void Workbook::setFillRgb(const CellRange& range, Rgb color) {
@@ -728,72 +694,73 @@ void Workbook::setFillRgb(const CellRange& range, Rgb color) {
   fill.pattern = "solid";
   fill.fg = Color::rgb(color.red, color.green, color.blue);
   fill.bg = Color::indexed(64);
-  restyle(range, [&](Xf& x) { x.fillId = m_styles.addFill(fill); });
+  m_impl->restyle(range, [&](Xf& x) { x.fillId = m_impl->styles.addFill(fill); });
 }
 
 void Workbook::clearFill(const CellRange& range) {
-  restyle(range, [&](Xf& x) { x.fillId = 0; });
+  m_impl->restyle(range, [&](Xf& x) { x.fillId = 0; });
 }
 
 void Workbook::setHorizontalAlignment(const CellRange& range, HAlign align) {
-  restyle(range, [&](Xf& x) { x.horizontal = horizontalName(align); });
+  m_impl->restyle(range, [&](Xf& x) { x.horizontal = horizontalName(align); });
 }
 
 void Workbook::setVerticalAlignment(const CellRange& range, VAlign align) {
-  restyle(range, [&](Xf& x) { x.vertical = verticalName(align); });
+  m_impl->restyle(range, [&](Xf& x) { x.vertical = verticalName(align); });
 }
 
 void Workbook::setWrapText(const CellRange& range, bool wrap) {
-  restyle(range, [&](Xf& x) { x.wrap = wrap; });
+  m_impl->restyle(range, [&](Xf& x) { x.wrap = wrap; });
 }
 
 void Workbook::setThinBorders(const CellRange& range) {
-  restyle(range, [&](Xf& x) {
-    Border b = m_styles.border(x.borderId);
+  m_impl->restyle(range, [&](Xf& x) {
+    Border b = m_impl->styles.border(x.borderId);
     for (BorderSide* side : {&b.left, &b.right, &b.top, &b.bottom}) {
       side->style = "thin";
       side->color = Color::indexed(64);
     }
-    x.borderId = m_styles.addBorder(b);
+    x.borderId = m_impl->styles.addBorder(b);
   });
 }
 
 void Workbook::setLocked(const CellRange& range, bool locked) {
-  restyle(range, [&](Xf& x) { x.locked = locked; });
+  m_impl->restyle(range, [&](Xf& x) { x.locked = locked; });
 }
 
 void Workbook::mergeCells(const CellRange& range) {
   try {
-    m_sheet.addMerge(range);
+    m_impl->sheet.addMerge(range);
   } catch (const XlsxError& e) {
-    throw XlsxError(label() + ": " + e.what());
+    throw XlsxError(m_impl->label() + ": " + e.what());
   }
 }
 
 double Workbook::columnWidth(int column) const {
-  checkCell(1, column);
-  const ColumnInfo* info = m_sheet.findColumn(column);
+  m_impl->checkCell(1, column);
+  const ColumnInfo* info = m_impl->sheet.findColumn(column);
   if (info && info->hidden) return 0;
-  return charsFromStored(info && info->width > 0 ? info->width : m_sheet.defaultColumnWidth());
+  return charsFromStored(info && info->width > 0 ? info->width
+                                                 : m_impl->sheet.defaultColumnWidth());
 }
 
 void Workbook::setColumnWidth(int column, double characters) {
-  checkCell(1, column);
+  m_impl->checkCell(1, column);
   if (!(characters >= 0 && characters <= 255))
-    throw XlsxError(label() + ": a column width of " + std::to_string(characters) +
+    throw XlsxError(m_impl->label() + ": a column width of " + std::to_string(characters) +
                     " is outside 0 to 255");
-  ColumnInfo& info = m_sheet.column(column);
+  ColumnInfo& info = m_impl->sheet.column(column);
   info.hidden = characters == 0;
   info.width = characters == 0 ? info.width : storedFromChars(characters);
   info.customWidth = true;
 }
 
 void Workbook::autoFitColumns(int firstColumn, int lastColumn) {
-  checkCell(1, firstColumn);
-  checkCell(1, lastColumn);
-  const auto& merges = m_sheet.merges();
+  m_impl->checkCell(1, firstColumn);
+  m_impl->checkCell(1, lastColumn);
+  const auto& merges = m_impl->sheet.merges();
   std::vector<double> widest;
-  for (const Row& r : m_sheet.rows()) {
+  for (const Row& r : m_impl->sheet.rows()) {
     for (const Cell& c : r.cells) {
       if (c.column < firstColumn || c.column > lastColumn || c.type == CellType::Empty) continue;
       // Excel leaves merged cells out when it fits a column.
@@ -810,7 +777,7 @@ void Workbook::autoFitColumns(int firstColumn, int lastColumn) {
         start = nl + 1;
       }
       if (longest == 0) continue;
-      const Font& f = m_styles.font(m_styles.xf(c.style).fontId);
+      const Font& f = m_impl->styles.font(m_impl->styles.xf(c.style).fontId);
       double width = double(longest) * f.size / 11.0 * (f.bold ? 1.1 : 1.0) + 1.0;
       if (size_t(c.column) > widest.size()) widest.resize(size_t(c.column), 0);
       widest[size_t(c.column - 1)] = std::max(widest[size_t(c.column - 1)], width);
@@ -819,13 +786,13 @@ void Workbook::autoFitColumns(int firstColumn, int lastColumn) {
   for (size_t i = 0; i < widest.size(); ++i) {
     if (widest[i] <= 0) continue;
     setColumnWidth(int(i + 1), std::min(255.0, std::round(widest[i] * 100) / 100));
-    m_sheet.column(int(i + 1)).bestFit = true;
+    m_impl->sheet.column(int(i + 1)).bestFit = true;
   }
 }
 
 void Workbook::autoFitRows() {
-  const auto& merges = m_sheet.merges();
-  for (Row& r : m_sheet.rows()) {
+  const auto& merges = m_impl->sheet.merges();
+  for (Row& r : m_impl->sheet.rows()) {
     double tallest = 0;
     for (const Cell& c : r.cells) {
       if (c.type == CellType::Empty) continue;
@@ -833,8 +800,8 @@ void Workbook::autoFitRows() {
             return m.contains(r.index, c.column) && (m.column1 != m.column2 || m.row1 != m.row2);
           }))
         continue;
-      const Xf& x = m_styles.xf(c.style);
-      const Font& f = m_styles.font(x.fontId);
+      const Xf& x = m_impl->styles.xf(c.style);
+      const Font& f = m_impl->styles.font(x.fontId);
       double lines = 1;
       if (x.wrap) {
         std::string text = displayText(r.index, c.column);
@@ -860,67 +827,54 @@ void Workbook::autoFitRows() {
 }
 
 double Workbook::rowHeight(int row) const {
-  checkCell(row, 1);
-  const Row* r = m_sheet.findRow(row);
+  m_impl->checkCell(row, 1);
+  const Row* r = m_impl->sheet.findRow(row);
   if (r && r->hidden) return 0;
-  return r && r->height > 0 ? r->height : m_sheet.defaultRowHeight();
+  return r && r->height > 0 ? r->height : m_impl->sheet.defaultRowHeight();
 }
 
 void Workbook::setRowHeight(int row, double points) {
-  checkCell(row, 1);
+  m_impl->checkCell(row, 1);
   if (!(points >= 0 && points <= 409.5))
-    throw XlsxError(label() + ": a row height of " + std::to_string(points) +
+    throw XlsxError(m_impl->label() + ": a row height of " + std::to_string(points) +
                     " points is outside 0 to 409.5");
-  Row& r = m_sheet.row(row);
+  Row& r = m_impl->sheet.row(row);
   r.hidden = points == 0;
   if (points > 0) r.height = points;
   r.customHeight = true;
 }
 
 void Workbook::insertRow(int row) {
-  checkCell(row, 1);
+  m_impl->checkCell(row, 1);
   try {
-    m_sheet.insertRow(row, sheetName());
+    m_impl->sheet.insertRow(row, sheetName());
   } catch (const XlsxError& e) {
-    throw XlsxError(label() + ": " + e.what());
+    throw XlsxError(m_impl->label() + ": " + e.what());
   }
   SheetChange change{SheetChange::Kind::InsertRows, row, 1};
-  for (pugi::xml_node d =
-           xml::child(xml::child(m_workbookXml.document_element(), "definedNames"), "definedName");
+  for (pugi::xml_node d = xml::child(
+           xml::child(m_impl->workbookXml.document_element(), "definedNames"), "definedName");
        d; d = xml::next(d, "definedName"))
     d.text().set(ShiftFormula(d.text().get(), change, sheetName(), false).c_str());
-  if (m_sheet.formulaCount() > 0) m_formulasMoved = true;
+  if (m_impl->sheet.formulaCount() > 0) m_impl->formulasMoved = true;
 }
 
 void Workbook::deleteColumn(int column) {
-  checkCell(1, column);
-  m_sheet.deleteColumn(column, sheetName());
+  m_impl->checkCell(1, column);
+  m_impl->sheet.deleteColumn(column, sheetName());
   SheetChange change{SheetChange::Kind::DeleteColumn, column, 1};
-  for (pugi::xml_node d =
-           xml::child(xml::child(m_workbookXml.document_element(), "definedNames"), "definedName");
+  for (pugi::xml_node d = xml::child(
+           xml::child(m_impl->workbookXml.document_element(), "definedNames"), "definedName");
        d; d = xml::next(d, "definedName"))
     d.text().set(ShiftFormula(d.text().get(), change, sheetName(), false).c_str());
-  if (m_sheet.formulaCount() > 0) m_formulasMoved = true;
+  if (m_impl->sheet.formulaCount() > 0) m_impl->formulasMoved = true;
 }
 
-void Workbook::freezeFirstRow() { m_sheet.freezeFirstRow(); }
+void Workbook::freezeFirstRow() { m_impl->sheet.freezeFirstRow(); }
 
-bool Workbook::firstRowFrozen() const { return m_sheet.firstRowFrozen(); }
+bool Workbook::firstRowFrozen() const { return m_impl->sheet.firstRowFrozen(); }
 
 namespace {
-
-void setAttribute(pugi::xml_node node, const char* name, const std::string& value) {
-  pugi::xml_attribute a = node.attribute(name);
-  if (!a) a = node.append_attribute(name);
-  a.set_value(value.c_str());
-}
-
-// Removes an attribute, then the element itself when nothing is left in it.
-void dropAttribute(pugi::xml_node node, const char* name) {
-  if (!node) return;
-  node.remove_attribute(name);
-  if (!node.first_attribute() && !node.first_child()) node.parent().remove_child(node);
-}
 
 std::string inches(double v) {
   std::string out;
@@ -934,7 +888,7 @@ constexpr char kPrintTitles[] = "_xlnm.Print_Titles";
 
 void Workbook::setPageSetup(const PageSetup& setup) {
   auto bad = [&](const std::string& what) {
-    return XlsxError(label() + ": the page setup is refused: " + what);
+    return XlsxError(m_impl->label() + ": the page setup is refused: " + what);
   };
   // The paper codes of the file format run from 1 to 118.
   if (setup.paperSize < 1 || setup.paperSize > 118)
@@ -946,52 +900,21 @@ void Workbook::setPageSetup(const PageSetup& setup) {
                    setup.marginHeader, setup.marginFooter})
     if (!(m >= 0 && m <= 20)) throw bad("a margin of " + inches(m) + " inches is outside 0 to 20");
 
-  const bool fit = setup.fitToWidth > 0 || setup.fitToHeight > 0;
-  if (fit) {
-    pugi::xml_node pr = m_sheet.element("sheetPr");
-    pugi::xml_node fitPr = xml::child(pr, "pageSetUpPr");
-    // pageSetUpPr is the last child sheetPr may have.
-    if (!fitPr) fitPr = pr.append_child((m_sheet.prefix() + "pageSetUpPr").c_str());
-    setAttribute(fitPr, "fitToPage", "1");
-  } else if (pugi::xml_node pr = m_sheet.findElement("sheetPr")) {
-    dropAttribute(xml::child(pr, "pageSetUpPr"), "fitToPage");
-    if (!pr.first_attribute() && !pr.first_child()) m_sheet.removeElement("sheetPr");
-  }
-
-  if (setup.centerHorizontally)
-    setAttribute(m_sheet.element("printOptions"), "horizontalCentered", "1");
-  else
-    dropAttribute(m_sheet.findElement("printOptions"), "horizontalCentered");
-
-  pugi::xml_node margins = m_sheet.element("pageMargins");
-  setAttribute(margins, "left", inches(setup.marginLeft));
-  setAttribute(margins, "right", inches(setup.marginRight));
-  setAttribute(margins, "top", inches(setup.marginTop));
-  setAttribute(margins, "bottom", inches(setup.marginBottom));
-  setAttribute(margins, "header", inches(setup.marginHeader));
-  setAttribute(margins, "footer", inches(setup.marginFooter));
-
-  pugi::xml_node page = m_sheet.element("pageSetup");
-  setAttribute(page, "paperSize", std::to_string(setup.paperSize));
-  setAttribute(page, "orientation",
-               setup.orientation == Orientation::Landscape ? "landscape" : "portrait");
-  // Both are written: the file format reads a missing one as 1 page.
-  setAttribute(page, "fitToWidth", std::to_string(setup.fitToWidth));
-  setAttribute(page, "fitToHeight", std::to_string(setup.fitToHeight));
+  ApplyPageSetup(m_impl->sheet, setup);
 }
 
 PageSetup Workbook::pageSetup() const {
   PageSetup p;
-  pugi::xml_node page = m_sheet.findElement("pageSetup");
+  pugi::xml_node page = m_impl->sheet.findElement("pageSetup");
   p.orientation = xml::value(page, "orientation") == "landscape" ? Orientation::Landscape
                                                                  : Orientation::Portrait;
   p.paperSize = int(xml::integer(xml::value(page, "paperSize"), 1));
-  if (xml::flag(xml::child(m_sheet.findElement("sheetPr"), "pageSetUpPr"), "fitToPage")) {
+  if (xml::flag(xml::child(m_impl->sheet.findElement("sheetPr"), "pageSetUpPr"), "fitToPage")) {
     p.fitToWidth = int(xml::integer(xml::value(page, "fitToWidth"), 1));
     p.fitToHeight = int(xml::integer(xml::value(page, "fitToHeight"), 1));
   }
-  p.centerHorizontally = xml::flag(m_sheet.findElement("printOptions"), "horizontalCentered");
-  pugi::xml_node margins = m_sheet.findElement("pageMargins");
+  p.centerHorizontally = xml::flag(m_impl->sheet.findElement("printOptions"), "horizontalCentered");
+  pugi::xml_node margins = m_impl->sheet.findElement("pageMargins");
   p.marginLeft = xml::number(xml::value(margins, "left"), p.marginLeft);
   p.marginRight = xml::number(xml::value(margins, "right"), p.marginRight);
   p.marginTop = xml::number(xml::value(margins, "top"), p.marginTop);
@@ -1001,17 +924,17 @@ PageSetup Workbook::pageSetup() const {
   return p;
 }
 
-int Workbook::sheetIndex() const {
+int Workbook::Impl::sheetIndex() const {
   int i = 0;
-  for (pugi::xml_node s = m_sheetNode.previous_sibling(); s; s = s.previous_sibling())
+  for (pugi::xml_node s = sheetNode.previous_sibling(); s; s = s.previous_sibling())
     if (xml::is(s, "sheet")) ++i;
   return i;
 }
 
-pugi::xml_node Workbook::printTitlesName() const {
+pugi::xml_node Workbook::Impl::printTitlesName() const {
   const std::string index = std::to_string(sheetIndex());
   for (pugi::xml_node d =
-           xml::child(xml::child(m_workbookXml.document_element(), "definedNames"), "definedName");
+           xml::child(xml::child(workbookXml.document_element(), "definedNames"), "definedName");
        d; d = xml::next(d, "definedName"))
     if (xml::value(d, "name") == kPrintTitles && xml::value(d, "localSheetId") == index) return d;
   return {};
@@ -1019,13 +942,13 @@ pugi::xml_node Workbook::printTitlesName() const {
 
 void Workbook::setPrintTitleRows(int first, int last) {
   if (first < 1 || last < first || last > kMaxRow)
-    throw XlsxError(label() + ": rows " + std::to_string(first) + " to " + std::to_string(last) +
-                    " cannot be the print titles");
+    throw XlsxError(m_impl->label() + ": rows " + std::to_string(first) + " to " +
+                    std::to_string(last) + " cannot be the print titles");
   std::string text =
       QuoteSheetName(sheetName()) + "!$" + std::to_string(first) + ":$" + std::to_string(last);
-  pugi::xml_node d = printTitlesName();
+  pugi::xml_node d = m_impl->printTitlesName();
   if (!d) {
-    pugi::xml_node root = m_workbookXml.document_element();
+    pugi::xml_node root = m_impl->workbookXml.document_element();
     pugi::xml_node names = xml::child(root, "definedNames");
     if (!names) {
       // definedNames follows the sheets and the function groups and external references.
@@ -1036,13 +959,13 @@ void Workbook::setPrintTitleRows(int first, int last) {
     }
     d = names.append_child((xml::prefixOf(root) + "definedName").c_str());
     d.append_attribute("name") = kPrintTitles;
-    d.append_attribute("localSheetId") = sheetIndex();
+    d.append_attribute("localSheetId") = m_impl->sheetIndex();
   }
   d.text().set(text.c_str());
 }
 
 std::optional<std::pair<int, int>> Workbook::printTitleRows() const {
-  pugi::xml_node d = printTitlesName();
+  pugi::xml_node d = m_impl->printTitlesName();
   if (!d) return std::nullopt;
   // Title columns and title rows are two references joined by ",".
   std::string_view text = d.text().get();
@@ -1066,57 +989,49 @@ std::optional<std::pair<int, int>> Workbook::printTitleRows() const {
 
 void Workbook::addProtectedRange(std::string_view title, const CellRange& range) {
   if (title.empty() || title.size() > 255 || !IsValidUtf8(title))
-    throw XlsxError(label() + ": \"" + std::string(title.substr(0, 60)) +
+    throw XlsxError(m_impl->label() + ": \"" + std::string(title.substr(0, 60)) +
                     "\" cannot be the title of an allowed-edit range");
   for (const auto& existing : protectedRanges())
     if (SameSheetName(existing.title, title))
-      throw XlsxError(label() + ": an allowed-edit range is already called \"" +
+      throw XlsxError(m_impl->label() + ": an allowed-edit range is already called \"" +
                       std::string(title) + "\"");
-  pugi::xml_node ranges = m_sheet.element("protectedRanges");
-  pugi::xml_node r = ranges.append_child((m_sheet.prefix() + "protectedRange").c_str());
-  r.append_attribute("sqref") = range.toString().c_str();
-  r.append_attribute("name") = std::string(title).c_str();
+  AddProtectedRange(m_impl->sheet, title, range.toString());
 }
 
 std::vector<ProtectedRange> Workbook::protectedRanges() const {
   std::vector<ProtectedRange> out;
-  for (pugi::xml_node r = xml::child(m_sheet.findElement("protectedRanges"), "protectedRange"); r;
-       r = xml::next(r, "protectedRange"))
+  for (pugi::xml_node r =
+           xml::child(m_impl->sheet.findElement("protectedRanges"), "protectedRange");
+       r; r = xml::next(r, "protectedRange"))
     out.push_back({std::string(xml::value(r, "name")), std::string(xml::value(r, "sqref"))});
   return out;
 }
 
 void Workbook::protect(std::string_view password) {
-  pugi::xml_node p = m_sheet.element("sheetProtection");
-  while (p.first_attribute()) p.remove_attribute(p.first_attribute());
-  if (!password.empty()) {
-    auto salt = RandomSalt();
-    std::string hash = SpinHash(password, salt, kSpinCount);
-    p.append_attribute("algorithmName") = "SHA-512";
-    p.append_attribute("hashValue") = hash.c_str();
-    p.append_attribute("saltValue") = Base64Encode(salt).c_str();
-    p.append_attribute("spinCount") = kSpinCount;
+  if (password.empty()) {
+    ProtectSheet(m_impl->sheet, nullptr);
+    return;
   }
-  p.append_attribute("sheet") = "1";
-  p.append_attribute("objects") = "1";
-  p.append_attribute("scenarios") = "1";
+  auto salt = RandomSalt();
+  SheetPassword hash{SpinHash(password, salt, kSpinCount), Base64Encode(salt), kSpinCount};
+  ProtectSheet(m_impl->sheet, &hash);
 }
 
 bool Workbook::unprotect(std::string_view password) {
-  pugi::xml_node p = m_sheet.findElement("sheetProtection");
+  pugi::xml_node p = m_impl->sheet.findElement("sheetProtection");
   if (!p || !xml::flag(p, "sheet")) {
-    m_sheet.removeElement("sheetProtection");
+    m_impl->sheet.removeElement("sheetProtection");
     return true;
   }
   bool right = true;
   std::string_view algorithm = xml::value(p, "algorithmName");
   if (!algorithm.empty()) {
     if (algorithm != "SHA-512")
-      throw XlsxError(label() + ": the sheet is protected with " + std::string(algorithm) +
+      throw XlsxError(m_impl->label() + ": the sheet is protected with " + std::string(algorithm) +
                       ", which this program cannot check");
     long spin = xml::integer(xml::value(p, "spinCount"), -1);
     if (spin < 0 || spin > kMaxSpinCount)
-      throw XlsxError(label() + ": the sheet protection has an unusable spin count");
+      throw XlsxError(m_impl->label() + ": the sheet protection has an unusable spin count");
     auto salt = Base64Decode(xml::value(p, "saltValue"));
     right = SpinHash(password, salt, uint32_t(spin)) == xml::value(p, "hashValue");
   } else if (std::string_view legacy = xml::value(p, "password"); !legacy.empty()) {
@@ -1124,13 +1039,51 @@ bool Workbook::unprotect(std::string_view password) {
             std::strtol(LegacyPasswordHash(password).c_str(), nullptr, 16);
   }
   if (!right) return false;
-  m_sheet.removeElement("sheetProtection");
+  m_impl->sheet.removeElement("sheetProtection");
   return true;
 }
 
 bool Workbook::isProtected() const {
-  pugi::xml_node p = m_sheet.findElement("sheetProtection");
+  pugi::xml_node p = m_impl->sheet.findElement("sheetProtection");
   return p && xml::flag(p, "sheet");
+}
+
+ProtectionHash Workbook::hashPassword(std::string_view password) {
+  auto salt = RandomSalt();
+  return {"SHA-512", SpinHash(password, salt, kSpinCount), Base64Encode(salt), kSpinCount};
+}
+
+void Workbook::protectWithHash(const ProtectionHash& hash) {
+  auto bad = [&](const std::string& why) {
+    return XlsxError(m_impl->label() + ": cannot protect the sheet: " + why);
+  };
+  if (hash.algorithm != "SHA-512")
+    throw bad("the password hash is " + hash.algorithm.substr(0, 40) + ", not SHA-512");
+  if (Base64Decode(hash.hash).empty()) throw bad("the password hash is not base64");
+  if (Base64Decode(hash.salt).empty()) throw bad("the salt is not base64");
+  if (hash.spinCount > uint32_t(kMaxSpinCount)) throw bad("the spin count is too large");
+  SheetPassword password{hash.hash, hash.salt, hash.spinCount};
+  ProtectSheet(m_impl->sheet, &password);
+}
+
+bool Workbook::unprotectWithHash(const ProtectionHash& hash) {
+  pugi::xml_node p = m_impl->sheet.findElement("sheetProtection");
+  const bool hasPassword =
+      isProtected() && (!xml::value(p, "hashValue").empty() || !xml::value(p, "password").empty());
+  if (hasPassword && protectionHash() != hash) return false;
+  m_impl->sheet.removeElement("sheetProtection");
+  return true;
+}
+
+std::optional<ProtectionHash> Workbook::protectionHash() const {
+  if (!isProtected()) return std::nullopt;
+  pugi::xml_node p = m_impl->sheet.findElement("sheetProtection");
+  std::string_view hash = xml::value(p, "hashValue");
+  if (hash.empty()) return std::nullopt;
+  long spin = xml::integer(xml::value(p, "spinCount"), -1);
+  return ProtectionHash{std::string(xml::value(p, "algorithmName")), std::string(hash),
+                        std::string(xml::value(p, "saltValue")),
+                        spin < 0 || spin > kMaxSpinCount ? 0 : uint32_t(spin)};
 }
 
 }  // namespace kelmor::xlsx

@@ -1,18 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "cell_ref.h"
-#include "package.h"
-#include "shared_strings.h"
-#include "styles.h"
-#include "worksheet.h"
+#include "xlsx/cell_ref.h"
+#include "xlsx/color.h"
+#include "xlsx/read_limits.h"
+#include "xlsx/xlsx_error.h"
 
 namespace kelmor::xlsx {
 
@@ -70,6 +70,16 @@ struct ProtectedRange {
   std::string range;  // "G5:M20" (several ranges separated by blanks)
 };
 
+// A sheet protection password as the workbook stores it: the hash algorithm's name ("SHA-512"),
+// the base64 hash and salt, and the number of rounds.
+struct ProtectionHash {
+  std::string algorithm;
+  std::string hash;
+  std::string salt;
+  uint32_t spinCount = 0;
+  friend bool operator==(const ProtectionHash&, const ProtectionHash&) = default;
+};
+
 // An .xlsx workbook opened for work on its active sheet. Texts are UTF-8. Every method that
 // fails throws XlsxError with a message naming the file and what is wrong; the workbook is
 // left as it was before the failing call.
@@ -93,7 +103,7 @@ class Workbook {
   // Saves atomically under another name, which becomes the workbook's file.
   void saveAs(const std::filesystem::path& file);
   std::string toBytes();
-  const std::filesystem::path& file() const { return m_file; }
+  const std::filesystem::path& file() const;
 
   std::string sheetName() const;
   // Renames the active sheet; names are at most 31 characters, none of : \ / ? * [ ], not
@@ -183,32 +193,26 @@ class Workbook {
   bool unprotect(std::string_view password);
   bool isProtected() const;
 
- private:
-  Workbook();
-  void load(Package package, const ReadLimits& limits);
-  void updateParts();
-  void checkCell(int row, int column) const;
-  pugi::xml_node printTitlesName() const;
-  int sheetIndex() const;
-  std::string label() const;
-  const std::string& formatCodeOf(uint32_t style) const;
-  template <typename Change>
-  void restyle(const CellRange& range, Change change);
-  void restyleCell(Cell& cell, const std::vector<uint32_t>& map);
+  // The hash protect() stores for `password`: SHA-512 with a fresh random salt, 100000 rounds.
+  static ProtectionHash hashPassword(std::string_view password);
+  // Protects the sheet with a password known only by its hash. As with protect(), the
+  // allowed-edit ranges and the cells' locks stay as they are. Throws XlsxError for another
+  // algorithm than SHA-512, a hash or salt that is not base64 or an unusable spin count.
+  void protectWithHash(const ProtectionHash& hash);
+  // Removes the protection when it was made with exactly this hash (same algorithm, salt,
+  // rounds and hash) and returns true; returns false and keeps the protection otherwise, also
+  // for a password hashed with another salt, which cannot be checked without the password.
+  // True as well when the sheet is not protected or protected without a password.
+  bool unprotectWithHash(const ProtectionHash& hash);
+  // The hash of the protecting password; nullopt when the sheet is not protected or its
+  // protection has no hashed password.
+  std::optional<ProtectionHash> protectionHash() const;
 
-  Package m_package;
-  std::filesystem::path m_file;
-  std::string m_workbookPart;
-  std::string m_sheetPart;
-  std::string m_stylesPart;
-  std::string m_stringsPart;
-  pugi::xml_document m_workbookXml;
-  pugi::xml_node m_sheetNode;  // the active sheet's <sheet> in the workbook part
-  StyleSheet m_styles;
-  SharedStrings m_strings;
-  Worksheet m_sheet;
-  bool m_formulasMoved = false;
-  mutable std::vector<std::string> m_formatCache;  // format code per style index
+ private:
+  struct Impl;  // the package, the parsed parts and the active sheet
+  Workbook();
+
+  std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace kelmor::xlsx

@@ -23,6 +23,30 @@ TEST(Cp1250, CharactersOutsideTheCodePageBecomeTheReplacement) {
   EXPECT_EQ(cp1250::fromUtf8("broken \xC3"), "broken ?");
 }
 
+TEST(Cp1250, ExactConversionNamesWhatDoesNotFit) {
+  struct Primer {
+    const char* ime;
+    const char* utf8;
+    const char* cp1250;  // nullptr: does not fit
+    char32_t znak;
+  } primeri[] = {
+      {"letters of the code page", "Žito €", "\x8Eito \x80", 0},
+      {"outside the code page", "a☃b", nullptr, 0x2603},
+      {"beyond the basic plane", "😀", nullptr, 0x1F600},
+      {"broken UTF-8", "broken \xC3", nullptr, 0},
+  };
+  for (const auto& c : primeri) {
+    char32_t znak = 0xFFFF;
+    const auto t = cp1250::fromUtf8Exact(c.utf8, &znak);
+    if (c.cp1250) {
+      EXPECT_EQ(t, std::optional<std::string>(c.cp1250)) << c.ime;
+    } else {
+      EXPECT_FALSE(t) << c.ime;
+      EXPECT_EQ(znak, c.znak) << c.ime;
+    }
+  }
+}
+
 TEST(Cp1250, UpperCasingAndComparisonCoverTheCodePage) {
   EXPECT_EQ(cp1250::upper(W("čšžćđ łąśźż áé ß ÷")), W("ČŠŽĆĐ ŁĄŚŹŻ ÁÉ ß ÷"));
   EXPECT_TRUE(cp1250::equalsNoCase(W("Področje"), W("PODROČJE")));

@@ -13,16 +13,17 @@
 
 namespace kelmor::test {
 
-Razpis::Razpis() {
+Razpis::Razpis(const std::string& mapa) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "kelmor-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-  m_dir = tmpl + "/";
+  m_koren = tmpl;
+  m_dir = tmpl + "/" + (mapa.empty() ? "" : mapa + "/");
   std::filesystem::create_directories(m_dir + "Baza");
 }
 
 Razpis::~Razpis() {
   std::error_code ec;
-  std::filesystem::remove_all(m_dir, ec);
+  std::filesystem::remove_all(m_koren, ec);
 }
 
 void Razpis::ini(const std::string& utf8) { datoteka("Kelmor.ini", cp1250::fromUtf8(utf8)); }
@@ -50,6 +51,16 @@ std::string Razpis::beri(const std::string& rel) const {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::string VstopRazpisa::napaka() const { return cp1250::toUtf8(ZadnjaNapaka); }
+
+const std::vector<PoljeOpis>& MalaPolja() {
+  static const std::vector<PoljeOpis> polja = {
+      {"Sklop", "varchar", 8, 0, "sklop"},
+      {"Cena", "decimal", 12, 4, "cena"},
+  };
+  return polja;
 }
 
 const std::vector<PoljeOpis>& DemoPolja() {

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "data/base_writer.h"
+#include "data/vstop_podatki.h"
 
 namespace kelmor::test {
 
-// A tender folder in a fresh temporary directory, removed again by the destructor.
+// A tender folder in a fresh temporary directory, removed again by the destructor. `mapa`
+// (UTF-8) names the tender folder inside it, for paths with letters beyond ASCII.
 class Razpis {
  public:
-  Razpis();
+  explicit Razpis(const std::string& mapa = {});
   ~Razpis();
   Razpis(const Razpis&) = delete;
   Razpis& operator=(const Razpis&) = delete;
@@ -27,8 +29,21 @@ class Razpis {
   std::string beri(const std::string& rel) const;
 
  private:
+  std::string m_koren;
   std::string m_dir;
 };
+
+// The entry data over the tender in `r`: its folders set, nothing read yet.
+struct VstopRazpisa : VstopPodatki {
+  explicit VstopRazpisa(const Razpis& r) {
+    PotExe = r.pot();
+    PotBaza = PotExe + "Baza/";
+  }
+  std::string napaka() const;  // ZadnjaNapaka, UTF-8
+};
+
+// Two fields, a text and a number: the smallest base worth loading.
+const std::vector<PoljeOpis>& MalaPolja();
 
 // The demo tender's field list (demo/src/polja.csv).
 const std::vector<PoljeOpis>& DemoPolja();

@@ -346,8 +346,9 @@ TEST_P(PrenosTest, TheDemoSampleOfferReadsBackWhole) {
   ASSERT_TRUE(izid.Zapisano);
   EXPECT_EQ(izid.Pozicij, 408);
   EXPECT_EQ(izid.OznacenihSklopov, 2);
-  if (GetParam() == ZaledjeJN::SQLite)
+  if (GetParam() == ZaledjeJN::SQLite) {
     EXPECT_TRUE(fs::exists(r.pot() + "KelmorJN.sqlite")) << "the embedded default";
+  }
   EXPECT_EQ(bralec->beri("SELECT exp_naziv, exp_sifra, exp_datzak, exp_verzija FROM " + Glava(q)),
             (Tabela{{"Medilab d.o.o.", "SI12345678", Datum(), "1"}}));
   EXPECT_EQ(bralec->beri("SELECT DISTINCT Sklop FROM " + Pozicije(q) +

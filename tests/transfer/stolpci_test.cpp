@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "data/cp1250.h"
-#include "transfer/prenos_jn.h"
+#include "sheet/stevilo.h"
 #include "transfer/stolpci_jn.h"
 
 namespace kelmor {
@@ -23,7 +23,7 @@ struct Stevilka {
 class StevilkaTest : public testing::TestWithParam<Stevilka> {};
 
 TEST_P(StevilkaTest, IsSentInPlainDecimals) {
-  const auto v = StevilkaJN(GetParam().besedilo, GetParam().test);
+  const auto v = StevilkaZaZapis(GetParam().besedilo, GetParam().test);
   EXPECT_EQ(v.value_or(""), GetParam().baza);
 }
 

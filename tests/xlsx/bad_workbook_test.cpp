@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "fixtures.h"
 #include "xlsx/workbook.h"
 #include "xlsx/xlsx_error.h"
-#include "fixtures.h"
 
 namespace kelmor::xlsx {
 namespace {

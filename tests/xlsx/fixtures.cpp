@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "xlsx/package.h"
+#include "xlsx/internal/package.h"
 
 namespace kelmor::xlsx::test {
 

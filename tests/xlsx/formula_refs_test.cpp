@@ -1,4 +1,4 @@
-#include "xlsx/formula_refs.h"
+#include "xlsx/internal/formula_refs.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "xlsx/workbook.h"
 #include "fixtures.h"
+#include "xlsx/workbook.h"
 
 // Another implementation reads what the layer writes: openpyxl for values and formats, the
 // standard zip and XML readers of Python for what openpyxl skips, and LibreOffice headless.

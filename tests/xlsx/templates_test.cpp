@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "xlsx/workbook.h"
 #include "fixtures.h"
+#include "xlsx/workbook.h"
 
 // The tender's templates as kelmor-predloge makes them from the demo tender, checked against
 // the layout the export, import, printouts and protection rely on.

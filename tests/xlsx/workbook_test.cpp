@@ -5,9 +5,9 @@
 #include <cmath>
 #include <fstream>
 
-#include "xlsx/package.h"
-#include "xlsx/xlsx_error.h"
 #include "fixtures.h"
+#include "xlsx/internal/package.h"
+#include "xlsx/xlsx_error.h"
 
 namespace kelmor::xlsx {
 namespace {
@@ -299,6 +299,44 @@ TEST(ExcelWorkbook, PartsTheLayerDoesNotKnowSurviveASave) {
   EXPECT_NE(sheet.find("<formula>A6&gt;1</formula>"), std::string::npos) << sheet;
   EXPECT_LT(sheet.find("conditionalFormatting"), sheet.find("pageMargins"))
       << "elements keep their order";
+}
+
+// Guards the package bookkeeping of opening: a workbook without styles and shared strings gets
+// both, named in its relationships and content types; a stale calculation chain goes.
+TEST(ExcelWorkbook, OpeningAddsMissingPartsAndDropsTheCalculationChain) {
+  auto parts = test::MinimalParts("<row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c></row>");
+  parts[0].second.insert(parts[0].second.find("</Types>"),
+                         "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
+                         "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>");
+  parts[3].second.insert(
+      parts[3].second.find("</Relationships>"),
+      "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/"
+      "officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>");
+  parts.emplace_back("xl/calcChain.xml", "<calcChain/>");
+  auto wb = Workbook::openBytes(test::ZipOf(parts), "template.xlsx");
+  auto pkg = Package::fromBytes(wb.toBytes(), "saved", {});
+  EXPECT_FALSE(pkg.has("xl/calcChain.xml"));
+  EXPECT_EQ(pkg.part("xl/_rels/workbook.xml.rels"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+            "2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+            "<Relationship Id=\"rId8\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+            "2006/relationships/styles\" Target=\"styles.xml\"/>"
+            "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+            "2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+            "</Relationships>");
+  std::string types = pkg.part("[Content_Types].xml");
+  EXPECT_EQ(types.find("calcChain"), std::string::npos) << types;
+  EXPECT_NE(types.find("<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+                       "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                       "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+                       "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                       "</Types>"),
+            std::string::npos)
+      << types;
+  EXPECT_TRUE(pkg.has("xl/styles.xml"));
+  EXPECT_TRUE(pkg.has("xl/sharedStrings.xml"));
 }
 
 TEST(ExcelWorkbook, SaveIsAtomicAndKeepsTheOldFileOnFailure) {

@@ -1,9 +1,9 @@
-#include "formula_refs.h"
+#include "xlsx/internal/formula_refs.h"
 
 #include <charconv>
 #include <optional>
 
-#include "cell_ref.h"
+#include "xlsx/cell_ref.h"
 
 namespace kelmor::xlsx {
 

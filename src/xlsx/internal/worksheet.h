@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cell_ref.h"
-#include "formula_refs.h"
+#include "xlsx/cell_ref.h"
+#include "xlsx/internal/formula_refs.h"
 
 namespace kelmor::xlsx {
 
 class SharedStrings;
+class TagWriter;
 
 enum class CellType : uint8_t {
   Empty,
@@ -119,8 +120,18 @@ class Worksheet {
   // Used range of the cells present; nullopt when there are none.
   std::optional<CellRange> usedRange() const;
 
+  // The element of that name as the part holds it, printed; empty when there is none.
+  std::string elementXml(std::string_view localName) const;
+
  private:
   void adjustParts(const SheetChange& change, std::string_view sheetName);
+  // One function per element that the sheet keeps in its own tables.
+  void writeDimension(TagWriter& w) const;
+  void writeCols(TagWriter& w) const;
+  void writeSheetData(TagWriter& w) const;
+  void writeRow(TagWriter& w, const Row& row) const;
+  void writeCell(TagWriter& w, int row, const Cell& cell) const;
+  void writeMergeCells(TagWriter& w) const;
 
   pugi::xml_document m_doc;
   std::string m_prefix;

@@ -7,17 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace kelmor::xlsx {
+#include "xlsx/read_limits.h"
 
-// Bounds on what a workbook may unpack to, so that a zip bomb or a giant table is refused with a
-// message instead of filling the memory.
-struct ReadLimits {
-  uint64_t maxFileBytes = 256ull << 20;
-  uint64_t maxPartBytes = 128ull << 20;
-  uint64_t maxTotalBytes = 384ull << 20;
-  size_t maxParts = 10000;
-  size_t maxSharedStrings = 1'000'000;
-};
+namespace kelmor::xlsx {
 
 // The parts of an Open Packaging (zip) file held in memory, in their order in the archive.
 class Package {

@@ -1,11 +1,11 @@
-#include "worksheet.h"
+#include "xlsx/internal/worksheet.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "shared_strings.h"
-#include "xml_util.h"
+#include "xlsx/internal/shared_strings.h"
+#include "xlsx/internal/xml_util.h"
 
 namespace kelmor::xlsx {
 
@@ -56,38 +56,6 @@ size_t rank(std::string_view local) {
   for (size_t i = 0; i < kOrder.size(); ++i)
     if (kOrder[i] == local) return i;
   return kOrder.size() - 1;  // unknown elements go before extLst
-}
-
-void appendColumn(std::string& out, int column) {
-  char buf[4];
-  int n = 0;
-  while (column > 0) {
-    buf[n++] = char('A' + (column - 1) % 26);
-    column = (column - 1) / 26;
-  }
-  while (n > 0) out += buf[--n];
-}
-
-void appendAttr(std::string& out, const char* name, std::string_view value) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  AppendXmlAttribute(out, value);
-  out += '"';
-}
-
-void appendAttr(std::string& out, const char* name, double value) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  xml::appendNumber(out, value);
-  out += '"';
-}
-
-bool sameColumn(const ColumnInfo& a, const ColumnInfo& b) {
-  return a.present == b.present && a.width == b.width && a.customWidth == b.customWidth &&
-         a.style == b.style && a.hidden == b.hidden && a.bestFit == b.bestFit &&
-         a.outlineLevel == b.outlineLevel && a.collapsed == b.collapsed;
 }
 
 }  // namespace
@@ -595,170 +563,6 @@ bool Worksheet::firstRowFrozen() const {
   return pane && xml::value(pane, "state") == "frozen" &&
          xml::number(xml::value(pane, "ySplit"), 0) == 1 &&
          xml::number(xml::value(pane, "xSplit"), 0) == 0;
-}
-
-std::string Worksheet::serialize() const {
-  const std::string& p = m_prefix;
-  std::string out(xml::kDeclaration);
-  size_t cells = 0;
-  for (const auto& r : m_rows) cells += r.cells.size();
-  out.reserve(4096 + m_rows.size() * 40 + cells * 32);
-  pugi::xml_node root = m_doc.document_element();
-  out += '<';
-  out += root.name();
-  out += xml::rootAttributes(root);
-  out += '>';
-  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    std::string_view local = LocalName(child.name());
-    if (local == "dimension") {
-      auto used = usedRange();
-      out += "<" + p + "dimension ref=\"" + (used ? used->toString() : std::string("A1")) + "\"/>";
-    } else if (local == "cols") {
-      bool any = std::any_of(m_columns.begin(), m_columns.end(),
-                             [](const ColumnInfo& c) { return c.present; });
-      if (!any) continue;
-      out += "<" + p + "cols>";
-      for (size_t i = 0; i < m_columns.size();) {
-        size_t j = i + 1;
-        while (j < m_columns.size() && sameColumn(m_columns[j], m_columns[i])) ++j;
-        const ColumnInfo& c = m_columns[i];
-        if (c.present) {
-          out += "<" + p + "col min=\"" + std::to_string(i + 1) + "\" max=\"" + std::to_string(j) +
-                 "\"";
-          appendAttr(out, "width", c.width > 0 ? c.width : defaultColumnWidth());
-          if (c.style) appendAttr(out, "style", std::to_string(c.style));
-          if (c.hidden) out += " hidden=\"1\"";
-          if (c.bestFit) out += " bestFit=\"1\"";
-          if (c.customWidth) out += " customWidth=\"1\"";
-          if (c.outlineLevel) appendAttr(out, "outlineLevel", std::to_string(c.outlineLevel));
-          if (c.collapsed) out += " collapsed=\"1\"";
-          out += "/>";
-        }
-        i = j;
-      }
-      out += "</" + p + "cols>";
-    } else if (local == "sheetData") {
-      out += "<" + p + "sheetData>";
-      for (const Row& r : m_rows) {
-        bool plain =
-            r.cells.empty() && !r.customFormat && r.height == 0 && !r.hidden && !r.outlineLevel;
-        if (plain) continue;
-        out += '<';
-        out += p;
-        out += "row r=\"";
-        xml::appendInt(out, r.index);
-        out += '"';
-        if (r.customFormat) {
-          out += " s=\"";
-          xml::appendInt(out, r.style);
-          out += "\" customFormat=\"1\"";
-        }
-        if (r.height > 0) {
-          appendAttr(out, "ht", r.height);
-          if (r.customHeight) out += " customHeight=\"1\"";
-        }
-        if (r.hidden) out += " hidden=\"1\"";
-        if (r.outlineLevel) appendAttr(out, "outlineLevel", std::to_string(r.outlineLevel));
-        if (r.collapsed) out += " collapsed=\"1\"";
-        if (r.cells.empty()) {
-          out += "/>";
-          continue;
-        }
-        out += '>';
-        for (const Cell& c : r.cells) {
-          out += '<';
-          out += p;
-          out += "c r=\"";
-          appendColumn(out, c.column);
-          xml::appendInt(out, r.index);
-          out += '"';
-          if (c.style) {
-            out += " s=\"";
-            xml::appendInt(out, c.style);
-            out += '"';
-          }
-          switch (c.type) {
-            case CellType::SharedText:
-              out += " t=\"s\"";
-              break;
-            case CellType::Boolean:
-              out += " t=\"b\"";
-              break;
-            case CellType::Error:
-              out += " t=\"e\"";
-              break;
-            case CellType::FormulaText:
-              out += " t=\"str\"";
-              break;
-            default:
-              break;
-          }
-          if (c.type == CellType::Empty && !c.formula) {
-            out += "/>";
-            continue;
-          }
-          out += '>';
-          if (c.formula) {
-            out += '<';
-            out += p;
-            out += 'f';
-            out += c.formula->attributes;
-            if (!c.formula->ref.empty()) appendAttr(out, "ref", c.formula->ref);
-            if (c.formula->text.empty()) {
-              out += "/>";
-            } else {
-              out += '>';
-              AppendXmlText(out, c.formula->text);
-              out += "</";
-              out += p;
-              out += "f>";
-            }
-          }
-          if (c.type != CellType::Empty) {
-            out += '<';
-            out += p;
-            out += "v>";
-            switch (c.type) {
-              case CellType::Number:
-                xml::appendNumber(out, c.number);
-                break;
-              case CellType::SharedText:
-                xml::appendInt(out, c.sst);
-                break;
-              case CellType::Boolean:
-                out += c.number != 0 ? '1' : '0';
-                break;
-              default:
-                AppendXmlText(out, c.text);
-                break;
-            }
-            out += "</";
-            out += p;
-            out += "v>";
-          }
-          out += "</";
-          out += p;
-          out += "c>";
-        }
-        out += "</";
-        out += p;
-        out += "row>";
-      }
-      out += "</" + p + "sheetData>";
-    } else if (local == "mergeCells") {
-      if (m_merges.empty()) continue;
-      out += "<" + p + "mergeCells count=\"" + std::to_string(m_merges.size()) + "\">";
-      for (const auto& m : m_merges) out += "<" + p + "mergeCell ref=\"" + m.toString() + "\"/>";
-      out += "</" + p + "mergeCells>";
-    } else {
-      out += xml::print(child);
-    }
-  }
-  out += "</";
-  out += root.name();
-  out += '>';
-  return out;
 }
 
 }  // namespace kelmor::xlsx

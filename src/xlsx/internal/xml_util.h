@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "xlsx_error.h"
-#include "xml_text.h"
+#include "xlsx/internal/xml_text.h"
+#include "xlsx/xlsx_error.h"
 
 // Helpers over pugixml for parts that may use a namespace prefix ("x:row"): elements and
 // attributes are found by their local name.
@@ -85,6 +85,14 @@ inline std::string print(pugi::xml_node node) {
   return w.out;
 }
 
+constexpr std::string_view kDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+// A whole part: the declaration and the root element.
+inline std::string printDocument(const pugi::xml_document& doc) {
+  return std::string(kDeclaration) + print(doc.document_element());
+}
+
 inline std::string rootAttributes(pugi::xml_node root,
                                   std::initializer_list<std::string_view> skip = {}) {
   std::string out;
@@ -119,8 +127,5 @@ inline void appendInt(std::string& out, long v) {
   auto res = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, size_t(res.ptr - buf));
 }
-
-constexpr std::string_view kDeclaration =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 }  // namespace kelmor::xlsx::xml

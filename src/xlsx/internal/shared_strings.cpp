@@ -1,6 +1,7 @@
-#include "shared_strings.h"
+#include "xlsx/internal/shared_strings.h"
 
-#include "xml_util.h"
+#include "xlsx/internal/tag_writer.h"
+#include "xlsx/internal/xml_util.h"
 
 namespace kelmor::xlsx {
 
@@ -89,35 +90,26 @@ uint32_t SharedStrings::add(std::string_view text) {
 }
 
 std::string SharedStrings::serialize() const {
-  const std::string& p = m_prefix;
   std::string out(xml::kDeclaration);
   out.reserve(m_texts.size() * 24);
-  out += "<" + p + "sst" + m_rootAttributes + " uniqueCount=\"" + std::to_string(m_texts.size()) +
-         "\">";
+  TagWriter w(out, m_prefix);
+  w.begin("sst").raw(m_rootAttributes).attr("uniqueCount", m_texts.size()).content();
   for (uint32_t i = 0; i < m_texts.size(); ++i) {
-    out += '<';
-    out += p;
-    out += "si>";
+    w.begin("si").content();
     auto rich = m_rich.find(i);
     if (rich != m_rich.end()) {
-      out += rich->second;
+      w.raw(rich->second);
     } else {
       const std::string& t = m_texts[i];
       bool keepSpace = !t.empty() && (t.front() == ' ' || t.back() == ' ' ||
                                       t.find_first_of("\n\t") != std::string::npos);
-      out += '<';
-      out += p;
-      out += keepSpace ? "t xml:space=\"preserve\">" : "t>";
-      AppendXmlText(out, t);
-      out += "</";
-      out += p;
-      out += "t>";
+      w.begin("t");
+      if (keepSpace) w.attr("xml:space", "preserve");
+      w.content().text(t).end("t");
     }
-    out += "</";
-    out += p;
-    out += "si>";
+    w.end("si");
   }
-  out += "</" + p + "sst>";
+  w.end("sst");
   return out;
 }
 

@@ -1,4 +1,4 @@
-#include "package.h"
+#include "xlsx/internal/package.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <memory>
 
-#include "xlsx_error.h"
+#include "xlsx/xlsx_error.h"
 
 namespace kelmor::xlsx {
 

@@ -1,11 +1,12 @@
-#include "styles.h"
+#include "xlsx/internal/styles.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "number_format.h"
-#include "xml_util.h"
+#include "xlsx/internal/tag_writer.h"
+#include "xlsx/internal/xml_util.h"
+#include "xlsx/number_format.h"
 
 namespace kelmor::xlsx {
 
@@ -32,54 +33,39 @@ Color parseColor(pugi::xml_node n) {
   return c;
 }
 
-void writeColor(std::string& out, const std::string& p, const char* element, const Color& c) {
+void writeColor(TagWriter& w, const char* element, const Color& c) {
   if (c.kind == Color::Kind::None) return;
-  out += '<';
-  out += p;
-  out += element;
+  w.begin(element);
   char buf[16];
   switch (c.kind) {
     case Color::Kind::Rgb:
       std::snprintf(buf, sizeof buf, "%08X", c.value);
-      out += " rgb=\"";
-      out += buf;
-      out += '"';
+      w.attr("rgb", buf);
       break;
     case Color::Kind::Indexed:
-      out += " indexed=\"";
-      xml::appendInt(out, c.value);
-      out += '"';
+      w.attr("indexed", c.value);
       break;
     case Color::Kind::Theme:
-      out += " theme=\"";
-      xml::appendInt(out, c.value);
-      out += '"';
+      w.attr("theme", c.value);
       break;
     default:
-      out += " auto=\"1\"";
+      w.flag("auto", true);
       break;
   }
-  if (c.tint != 0) {
-    out += " tint=\"";
-    xml::appendNumber(out, c.tint);
-    out += '"';
-  }
-  out += "/>";
+  if (c.tint != 0) w.attr("tint", c.tint);
+  w.empty();
 }
 
-void valElement(std::string& out, const std::string& p, const char* element, std::string_view v) {
-  out += '<';
-  out += p;
-  out += element;
-  out += " val=\"";
-  AppendXmlAttribute(out, v);
-  out += "\"/>";
+void valElement(TagWriter& w, const char* element, std::string_view v) {
+  w.begin(element).attr("val", v).empty();
 }
 
 std::string fontXml(const Font& f, const std::string& p) {
-  std::string out = "<" + p + "font>";
+  std::string out;
+  TagWriter w(out, p);
+  w.begin("font").content();
   auto on = [&](bool b, const char* e) {
-    if (b) out += "<" + p + e + "/>";
+    if (b) w.begin(e).empty();
   };
   on(f.bold, "b");
   on(f.italic, "i");
@@ -90,20 +76,20 @@ std::string fontXml(const Font& f, const std::string& p) {
   on(f.shadow, "shadow");
   if (!f.underline.empty()) {
     if (f.underline == "single")
-      out += "<" + p + "u/>";
+      w.begin("u").empty();
     else
-      valElement(out, p, "u", f.underline);
+      valElement(w, "u", f.underline);
   }
-  if (!f.vertAlign.empty()) valElement(out, p, "vertAlign", f.vertAlign);
+  if (!f.vertAlign.empty()) valElement(w, "vertAlign", f.vertAlign);
   std::string size;
   xml::appendNumber(size, f.size);
-  valElement(out, p, "sz", size);
-  writeColor(out, p, "color", f.color);
-  if (!f.name.empty()) valElement(out, p, "name", f.name);
-  if (f.family >= 0) valElement(out, p, "family", std::to_string(f.family));
-  if (f.charset >= 0) valElement(out, p, "charset", std::to_string(f.charset));
-  if (!f.scheme.empty()) valElement(out, p, "scheme", f.scheme);
-  out += "</" + p + "font>";
+  valElement(w, "sz", size);
+  writeColor(w, "color", f.color);
+  if (!f.name.empty()) valElement(w, "name", f.name);
+  if (f.family >= 0) valElement(w, "family", std::to_string(f.family));
+  if (f.charset >= 0) valElement(w, "charset", std::to_string(f.charset));
+  if (!f.scheme.empty()) valElement(w, "scheme", f.scheme);
+  w.end("font");
   return out;
 }
 
@@ -136,16 +122,24 @@ Font parseFont(pugi::xml_node n) {
 }
 
 std::string fillXml(const Fill& f, const std::string& p) {
-  if (!f.gradientXml.empty()) return "<" + p + "fill>" + f.gradientXml + "</" + p + "fill>";
-  std::string out = "<" + p + "fill><" + p + "patternFill patternType=\"";
-  AppendXmlAttribute(out, f.pattern);
-  out += '"';
-  if (f.fg.kind == Color::Kind::None && f.bg.kind == Color::Kind::None)
-    return out + "/></" + p + "fill>";
-  out += '>';
-  writeColor(out, p, "fgColor", f.fg);
-  writeColor(out, p, "bgColor", f.bg);
-  return out + "</" + p + "patternFill></" + p + "fill>";
+  std::string out;
+  TagWriter w(out, p);
+  w.begin("fill").content();
+  if (!f.gradientXml.empty()) {
+    w.raw(f.gradientXml);
+  } else {
+    w.begin("patternFill").attr("patternType", f.pattern);
+    if (f.fg.kind == Color::Kind::None && f.bg.kind == Color::Kind::None) {
+      w.empty();
+    } else {
+      w.content();
+      writeColor(w, "fgColor", f.fg);
+      writeColor(w, "bgColor", f.bg);
+      w.end("patternFill");
+    }
+  }
+  w.end("fill");
+  return out;
 }
 
 Fill parseFill(pugi::xml_node n) {
@@ -164,35 +158,29 @@ Fill parseFill(pugi::xml_node n) {
   return f;
 }
 
-void sideXml(std::string& out, const std::string& p, const char* element, const BorderSide& s) {
-  out += '<';
-  out += p;
-  out += element;
+void sideXml(TagWriter& w, const char* element, const BorderSide& s) {
+  w.begin(element);
   if (s.style.empty()) {
-    out += "/>";
+    w.empty();
     return;
   }
-  out += " style=\"";
-  AppendXmlAttribute(out, s.style);
-  out += "\">";
-  writeColor(out, p, "color", s.color);
-  out += "</";
-  out += p;
-  out += element;
-  out += '>';
+  w.attr("style", s.style).content();
+  writeColor(w, "color", s.color);
+  w.end(element);
 }
 
 std::string borderXml(const Border& b, const std::string& p) {
-  std::string out = "<" + p + "border";
-  if (b.diagonalUp) out += " diagonalUp=\"1\"";
-  if (b.diagonalDown) out += " diagonalDown=\"1\"";
-  out += '>';
-  sideXml(out, p, "left", b.left);
-  sideXml(out, p, "right", b.right);
-  sideXml(out, p, "top", b.top);
-  sideXml(out, p, "bottom", b.bottom);
-  sideXml(out, p, "diagonal", b.diagonal);
-  return out + "</" + p + "border>";
+  std::string out;
+  TagWriter w(out, p);
+  w.begin("border").flag("diagonalUp", b.diagonalUp).flag("diagonalDown", b.diagonalDown);
+  w.content();
+  sideXml(w, "left", b.left);
+  sideXml(w, "right", b.right);
+  sideXml(w, "top", b.top);
+  sideXml(w, "bottom", b.bottom);
+  sideXml(w, "diagonal", b.diagonal);
+  w.end("border");
+  return out;
 }
 
 BorderSide parseSide(pugi::xml_node n) {
@@ -218,46 +206,38 @@ Border parseBorder(pugi::xml_node n) {
 }
 
 std::string xfXml(const Xf& x, const std::string& p) {
-  std::string out = "<" + p + "xf numFmtId=\"";
-  xml::appendInt(out, x.numFmtId);
-  out += "\" fontId=\"";
-  xml::appendInt(out, x.fontId);
-  out += "\" fillId=\"";
-  xml::appendInt(out, x.fillId);
-  out += "\" borderId=\"";
-  xml::appendInt(out, x.borderId);
-  out += "\" xfId=\"";
-  xml::appendInt(out, x.xfId);
-  out += '"';
+  std::string out;
+  TagWriter w(out, p);
+  w.begin("xf").attr("numFmtId", x.numFmtId).attr("fontId", x.fontId).attr("fillId", x.fillId);
+  w.attr("borderId", x.borderId).attr("xfId", x.xfId);
   bool align =
       !x.horizontal.empty() || !x.vertical.empty() || x.wrap || x.shrink || x.indent || x.rotation;
   bool protection = !x.locked || x.hidden;
-  if (x.quotePrefix) out += " quotePrefix=\"1\"";
-  if (x.numFmtId) out += " applyNumberFormat=\"1\"";
-  if (x.fontId) out += " applyFont=\"1\"";
-  if (x.fillId) out += " applyFill=\"1\"";
-  if (x.borderId) out += " applyBorder=\"1\"";
-  if (align) out += " applyAlignment=\"1\"";
-  if (protection) out += " applyProtection=\"1\"";
-  if (!align && !protection) return out + "/>";
-  out += '>';
+  w.flag("quotePrefix", x.quotePrefix);
+  w.flag("applyNumberFormat", x.numFmtId).flag("applyFont", x.fontId).flag("applyFill", x.fillId);
+  w.flag("applyBorder", x.borderId).flag("applyAlignment", align);
+  w.flag("applyProtection", protection);
+  if (!align && !protection) {
+    w.empty();
+    return out;
+  }
+  w.content();
   if (align) {
-    out += "<" + p + "alignment";
-    if (!x.horizontal.empty()) out += " horizontal=\"" + x.horizontal + "\"";
-    if (!x.vertical.empty()) out += " vertical=\"" + x.vertical + "\"";
-    if (x.rotation) out += " textRotation=\"" + std::to_string(x.rotation) + "\"";
-    if (x.wrap) out += " wrapText=\"1\"";
-    if (x.indent) out += " indent=\"" + std::to_string(x.indent) + "\"";
-    if (x.shrink) out += " shrinkToFit=\"1\"";
-    out += "/>";
+    w.begin("alignment");
+    if (!x.horizontal.empty()) w.attr("horizontal", x.horizontal);
+    if (!x.vertical.empty()) w.attr("vertical", x.vertical);
+    if (x.rotation) w.attr("textRotation", x.rotation);
+    w.flag("wrapText", x.wrap);
+    if (x.indent) w.attr("indent", x.indent);
+    w.flag("shrinkToFit", x.shrink).empty();
   }
   if (protection) {
-    out += "<" + p + "protection";
-    if (!x.locked) out += " locked=\"0\"";
-    if (x.hidden) out += " hidden=\"1\"";
-    out += "/>";
+    w.begin("protection");
+    if (!x.locked) w.attr("locked", 0);
+    w.flag("hidden", x.hidden).empty();
   }
-  return out + "</" + p + "xf>";
+  w.end("xf");
+  return out;
 }
 
 // Only values the schema allows, so a damaged file cannot make us write an invalid one.
@@ -402,33 +382,27 @@ void StyleSheet::parse(std::string_view bytes, const std::string& label) {
 }
 
 std::string StyleSheet::serialize() const {
-  const std::string& p = m_prefix;
   std::string out(xml::kDeclaration);
-  out += "<" + p + "styleSheet" + m_rootAttributes + ">";
+  TagWriter w(out, m_prefix);
+  w.begin("styleSheet").raw(m_rootAttributes).content();
   auto list = [&](const char* name, size_t count, auto each) {
-    out += "<" + p + name + " count=\"" + std::to_string(count) + "\">";
-    for (size_t i = 0; i < count; ++i) out += each(i);
-    out += "</" + p + name + ">";
+    w.begin(name).attr("count", count).content();
+    for (size_t i = 0; i < count; ++i) each(i);
+    w.end(name);
   };
   if (!m_numFmts.empty()) {
     list("numFmts", m_numFmts.size(), [&](size_t i) {
-      std::string s =
-          "<" + p + "numFmt numFmtId=\"" + std::to_string(m_numFmts[i].first) + "\" formatCode=\"";
-      AppendXmlAttribute(s, m_numFmts[i].second);
-      return s + "\"/>";
+      w.begin("numFmt").attr("numFmtId", m_numFmts[i].first);
+      w.attr("formatCode", m_numFmts[i].second).empty();
     });
   }
-  list("fonts", m_fonts.size(), [&](size_t i) { return fontXml(m_fonts[i], p); });
-  list("fills", m_fills.size(), [&](size_t i) { return fillXml(m_fills[i], p); });
-  list("borders", m_borders.size(), [&](size_t i) { return borderXml(m_borders[i], p); });
-  out += m_cellStyleXfs;
-  list("cellXfs", m_xfs.size(), [&](size_t i) { return xfXml(m_xfs[i], p); });
-  out += m_cellStyles;
-  out += m_dxfs;
-  out += m_tableStyles;
-  out += m_colors;
-  out += m_extLst;
-  out += "</" + p + "styleSheet>";
+  list("fonts", m_fonts.size(), [&](size_t i) { w.raw(fontXml(m_fonts[i], m_prefix)); });
+  list("fills", m_fills.size(), [&](size_t i) { w.raw(fillXml(m_fills[i], m_prefix)); });
+  list("borders", m_borders.size(), [&](size_t i) { w.raw(borderXml(m_borders[i], m_prefix)); });
+  w.raw(m_cellStyleXfs);
+  list("cellXfs", m_xfs.size(), [&](size_t i) { w.raw(xfXml(m_xfs[i], m_prefix)); });
+  w.raw(m_cellStyles).raw(m_dxfs).raw(m_tableStyles).raw(m_colors).raw(m_extLst);
+  w.end("styleSheet");
   return out;
 }
 

@@ -1,4 +1,4 @@
-#include "password_hash.h"
+#include "xlsx/internal/password_hash.h"
 
 #include <cstring>
 #include <random>

@@ -6,24 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace pugi {
-class xml_node;
-}
+#include "xlsx/color.h"
 
 namespace kelmor::xlsx {
-
-struct Color {
-  enum class Kind : uint8_t { None, Rgb, Indexed, Theme, Auto };
-  Kind kind = Kind::None;
-  uint32_t value = 0;  // ARGB for Rgb, the index for Indexed and Theme
-  double tint = 0;
-
-  static Color rgb(uint8_t r, uint8_t g, uint8_t b) {
-    return {Kind::Rgb, 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b};
-  }
-  static Color indexed(uint32_t i) { return {Kind::Indexed, i}; }
-  friend bool operator==(const Color&, const Color&) = default;
-};
 
 struct Font {
   bool bold = false;

@@ -1,4 +1,4 @@
-#include "xml_text.h"
+#include "xlsx/internal/xml_text.h"
 
 #include <cstdint>
 
