@@ -70,7 +70,7 @@ start() {
   # A port free now; a clash with a process that takes it in the meantime fails the start loudly.
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   as_server "$bin/pg_ctl" -D "$root/data" -l "$root/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -p $port -k $root -c max_connections=40" \
+    -o "-c listen_addresses=127.0.0.1 -p $port -k $root -c max_connections=100" \
     start >/dev/null || { cat "$root/server.log" >&2; exit 1; }
   umask 077
   printf '127.0.0.1:%s:*:kelmor:%s\n' "$port" "$pass" >"$state/pgpass"
