@@ -9,6 +9,7 @@
 #include "excel/prenos_xls.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
+#include "transfer/prenos_v_bazo.h"
 
 namespace kelmor {
 
@@ -36,6 +37,8 @@ class KELMOR : private VstopFunkcije {
   Zascita& ZascitaXls() { return m_zascita; }
   // "Prenos v XLS" and the two offer printouts of the sheet window.
   PrenosXls& Xls() { return m_xls; }
+  // The transfer strip Panel25 of the institution's mode.
+  PrenosVBazo& Prenos() { return m_prenos; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -53,6 +56,7 @@ class KELMOR : private VstopFunkcije {
   PanelImport m_porocilo;
   Zascita m_zascita;
   PrenosXls m_xls{m_delaj, m_zaslon};
+  PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
 };
 
 }  // namespace kelmor

@@ -24,6 +24,7 @@
 #include "mreza_pogled.h"
 #include "panel_import_okno.h"
 #include "pisave.h"
+#include "prenos_trak.h"
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
 #include "varno.h"
@@ -172,6 +173,8 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   vse->addWidget(m_zavihki);
   m_panelImport = new PanelImportOkno(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, this);
+  new PrenosTrak(
+      m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
 
   connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);
   connect(m_prikazSklopov, &QPushButton::clicked, this,
