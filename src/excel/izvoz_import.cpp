@@ -11,6 +11,7 @@
 #include "excel/prehod_vrstic.h"
 #include "excel/xls_koraki.h"
 #include "sheet/kelmor_delaj.h"
+#include "sheet/stevilo.h"
 #include "xlsx/workbook.h"
 
 namespace kelmor {
@@ -82,17 +83,14 @@ void IzvozImport::DelajXLS_EXPORT() {
     // again at every further row would only repeat it.
     bool izbira = true;
     for (int r = 1; r < g.RowCount(); ++r) {
-      if (izbira && !g.IzberiVrstico(r)) izbira = false;
+      if (izbira && !g.MoveToRow(r)) izbira = false;
       for (int c = 6; c <= 13; ++c) {
         if (c == 11 || !s.ImaStolpec(c) || g.ColWidth(c) == 0) continue;
         const StolpecDef& d = s.Stolpec(c);
         if (d.XlsStolpec < kPrviPonudnikov) continue;
         std::string t = g.Cell(c, r);
-        if (d.Polje > 0 && TipStev(s.Polja[static_cast<size_t>(d.Polje)].Tip)) {
-          t = cp1250::trim(t);
-          m_delaj.MenjajString_VP(t, ".", "");
-          m_delaj.MenjajString_VP(t, ",", ".");
-        }
+        if (d.Polje > 0 && TipStev(s.Polja[static_cast<size_t>(d.Polje)].Tip))
+          t = StevilkaZaZapis(t, m_vstop.TestProizvajalec).value_or(cp1250::trim(t));
         if (!t.empty()) wb->setValue(r + 1, d.XlsStolpec, cp1250::toUtf8(t));
       }
       napredek.Korak(r);

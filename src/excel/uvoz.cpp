@@ -133,7 +133,7 @@ void Uvoz::Uvozi(const xlsx::Workbook& wb) {
   m_zaslon.Osvezi();
   m_zaslon.Sporocilo("KONEC IMPORT");
   StringGrid& g = m_delaj.SG_TEMPLATE_POM;
-  if (g.RowCount() > 1) g.Izberi(6, 1);
+  if (g.RowCount() > 1) g.MoveTo(6, 1);
   m_zaslon.Osvezi();
 }
 
@@ -262,12 +262,12 @@ void Uvoz::Uveljavi() {
   // the import (its undo copy, the stored values), so that the rows after it still go in.
   const auto premakni = [&](int col, int k) {
     const int prej = g.Row();
-    bool ok = g.Izberi(col, k);
+    bool ok = g.MoveTo(col, k);
     zabelezi(prej, prehod.Sporocila());
     if (ok || g.Row() == k) return true;
     const int ostala = g.Row();
     m_delaj.Preklici("R");
-    ok = g.Izberi(col, k);
+    ok = g.MoveTo(col, k);
     zabelezi(ostala, prehod.Sporocila());
     return ok;
   };

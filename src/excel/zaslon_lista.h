@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class ZaslonLista : public Zaslon {
   void Zaposlen(bool zaposlen) override { m_z.Zaposlen(zaposlen); }
   void Napredek(const std::string& opis, int koliko, int od) override {
     m_z.Napredek(opis, koliko, od);
+  }
+  std::optional<std::string> Geslo(const std::string& vprasanje) override {
+    return m_z.Geslo(vprasanje);
   }
 
   // Holds the screen for the length of a run; `zbiraj`: messages too (Zbrana()).

@@ -1,6 +1,7 @@
 #include "program/kelmor.h"
 
 #include "data/cp1250.h"
+#include "excel/xls_koraki.h"
 
 namespace kelmor {
 
@@ -10,6 +11,7 @@ KELMOR::KELMOR(Zaslon& zaslon, VstopOkna& okna, const std::string& nastavitve)
       m_zaslonLista(zaslon),
       m_vstop(zaslon, okna, m_delaj, *this),
       m_delaj(m_vstop, m_zaslonLista),
+      m_zascita(m_vstop, zaslon, m_nastavitve),
       m_izvozXls(m_vstop, m_delaj, zaslon, m_zaslonLista),
       m_uvozXls(m_vstop, m_delaj, m_porocilo, zaslon, m_zaslonLista) {}
 
@@ -25,7 +27,7 @@ void KELMOR::FormCreate(const std::string& parameter, const std::string& mapa) {
 
 void KELMOR::BitBtn5Click() {
   m_porocilo.Viden = false;
-  m_delaj.SG_TEMPLATE_POM.Fokus();
+  m_delaj.SG_TEMPLATE_POM.SetFocus();
   m_zaslon.Osvezi();
 }
 
@@ -36,10 +38,9 @@ void KELMOR::MemoImportDblClick() {
     m_zaslon.SporociloLevoZgoraj(cp1250::fromUtf8(napaka + ":Ne morem odpreti " + pot + " !!!"));
     return;
   }
-  if (!m_zaslon.OdpriDatoteko(pot))
-    m_zaslon.SporociloLevoZgoraj(cp1250::fromUtf8("Ne morem odpreti " + pot));
+  DatRun(m_zaslon, m_vstop.PotExe, "Import.txt", "");
 }
 
-void KELMOR::XlsZasciti() {}
+void KELMOR::XlsZasciti() { m_zascita.XlsZasciti(); }
 
 }  // namespace kelmor

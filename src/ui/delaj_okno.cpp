@@ -24,10 +24,13 @@
 #include "mreza_pogled.h"
 #include "panel_import_okno.h"
 #include "pisave.h"
+#include "prenos_trak.h"
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
 #include "uvoz_gumbi.h"
 #include "varno.h"
+#include "xls_gumbi.h"
+#include "zascita_okno.h"
 
 namespace kelmor::ui {
 namespace {
@@ -107,6 +110,7 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   trak->addWidget(m_sklop);
   trak->addSpacing(8);
   trak->addWidget(m_cbdo);
+  m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, trak);
   trak->addSpacing(8);
   trak->addWidget(new UvozGumbi(
       m_kelmor,
@@ -120,6 +124,7 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_panel24 = new QFrame(m_tsPom);
   m_panel24->setObjectName(QStringLiteral("Panel24"));
   m_panel24->setLayout(new QHBoxLayout);
+  PostaviOdkleniXls(*this, m_delaj, m_kelmor.ZascitaXls());
   m_panel25 = new QFrame(m_tsPom);
   m_panel25->setObjectName(QStringLiteral("Panel25"));
   m_panel25->setLayout(new QHBoxLayout);
@@ -177,6 +182,8 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   vse->addWidget(m_zavihki);
   m_panelImport = new PanelImportOkno(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, this);
+  new PrenosTrak(
+      m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
 
   connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);
   connect(m_prikazSklopov, &QPushButton::clicked, this,
@@ -256,6 +263,7 @@ void DelajOkno::PostaviPanelNapolni() {
 
 void DelajOkno::Prikazi() {
   const TKELMOR_DELAJ& d = m_delaj;
+  m_xls->Prikazi();
   if (windowTitle() != Q(d.Caption)) setWindowTitle(Q(d.Caption));
   if (!d.TS_POMCaption.empty() || !d.Caption.empty()) m_zavihki->setTabText(0, Q(d.TS_POMCaption));
 

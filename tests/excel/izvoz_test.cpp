@@ -15,8 +15,8 @@ using test::DemoPonudnik;
 
 // Types `utf8` into cell (col, row) as the bidder would.
 void Vnesi(DemoPonudnik& p, int col, int row, const std::string& utf8) {
-  ASSERT_TRUE(p.grid().Izberi(col, row)) << col << "," << row;
-  ASSERT_TRUE(p.grid().Uredi(col, row, W(utf8))) << col << "," << row;
+  ASSERT_TRUE(p.grid().MoveTo(col, row)) << col << "," << row;
+  ASSERT_TRUE(p.grid().SetEditText(col, row, W(utf8))) << col << "," << row;
 }
 
 void VnesiVrstico(DemoPonudnik& p, int row, const std::vector<std::pair<int, std::string>>& v) {

@@ -281,9 +281,9 @@ TEST(Uvoz, TheRowBeingEditedMustPassItsCheckFirst) {
   DemoPonudnik p;
   ASSERT_TRUE(p.izvozi());
   const int k = p.postavka();
-  ASSERT_TRUE(p.grid().Izberi(6, k));
-  ASSERT_TRUE(p.grid().Uredi(6, k, "Samo ime"));
-  ASSERT_TRUE(p.grid().Izberi(12, k));
+  ASSERT_TRUE(p.grid().MoveTo(6, k));
+  ASSERT_TRUE(p.grid().SetEditText(6, k, "Samo ime"));
+  ASSERT_TRUE(p.grid().MoveTo(12, k));
   p.zaslon.pocisti();
   p.uvozi(p.kopija());
   ASSERT_EQ(p.zaslon.sporocila.size(), 1u);

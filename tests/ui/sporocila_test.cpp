@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,9 +59,9 @@ void ZavrnjenaVrstica(Program& p) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.DelovnoOkno().isVisible(); }));
   // A trade name without a catalogue number: the row check refuses to leave row 3.
   StringGrid& g = p.Delaj().SG_TEMPLATE_POM;
-  g.Izberi(6, 3);
+  g.MoveTo(6, 3);
   g.SetCell(6, 3, "Samo ime");
-  g.Izberi(6, 4);
+  g.MoveTo(6, 4);
 }
 
 class SporociloTest : public testing::TestWithParam<Primer> {};
@@ -93,6 +94,27 @@ INSTANTIATE_TEST_SUITE_P(
                     Primer{"MissingBidder", "", VstopBrezPonudnika, "VSTOP"},
                     Primer{"RefusedRowOfTheSheet", "", ZavrnjenaVrstica, "KELMOR_DELAJ"}),
     [](const testing::TestParamInfo<Primer>& i) { return std::string(i.param.ime); });
+
+// The password question types hidden and tells a cancel from an empty password.
+TEST(QtZaslon, AsksForAPasswordHidden) {
+  QtZaslon zaslon;
+  QLineEdit::EchoMode nacin = QLineEdit::Normal;
+  auto odgovori = [&](bool potrdi) {
+    QTimer::singleShot(20, [&nacin, potrdi] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QInputDialog*>(w); d && d->isVisible()) {
+          nacin = d->textEchoMode();
+          d->setTextValue(QString::fromUtf8("skrivno ž"));
+          potrdi ? d->accept() : d->reject();
+        }
+    });
+  };
+  odgovori(true);
+  EXPECT_EQ(zaslon.Geslo("Geslo za bazo JN:"), std::optional<std::string>("skrivno ž"));
+  EXPECT_EQ(nacin, QLineEdit::Password);
+  odgovori(false);
+  EXPECT_EQ(zaslon.Geslo("Geslo za bazo JN:"), std::nullopt);
+}
 
 }  // namespace
 }  // namespace kelmor::ui
