@@ -132,7 +132,7 @@ void TVSTOP::VstopPOM() {
     Zaposlenost z(m_zaslon);
     m_delaj.NapolniSG("", "");
   }
-  m_delaj.SG_TEMPLATE_POM.Editing = !Zakljucen();
+  m_delaj.POM_JeSklop(m_delaj.SG_TEMPLATE_POM.Col());
   m_okna.PrikaziDelaj();
 }
 

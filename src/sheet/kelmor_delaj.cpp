@@ -13,6 +13,7 @@ TKELMOR_DELAJ::TKELMOR_DELAJ(VstopPodatki& vstop, Zaslon& zaslon) : VSTOP(vstop)
     m_zaslon.Pisk();
     SMMoj(napaka);
   };
+  SG_TEMPLATE_POM.OnCurrentChanged = [this] { POM_JeSklop(SG_TEMPLATE_POM.Col()); };
 }
 
 void TKELMOR_DELAJ::FormCreate() {
@@ -45,6 +46,9 @@ void TKELMOR_DELAJ::Pripravi() {
     // Trunc(Sirina × 7.4) in integers: 7.4 has no exact binary form.
     g.SetColWidth(c, s.Stolpec(c).Sirina * 74 / 10);
     g.SetCell(c, 0, s.Stolpec(c).Naslov);
+    // The editor takes no more than the field holds, so that nothing is cut when it is stored.
+    const int f = s.Stolpec(c).Polje;
+    g.SetMaxLength(c, f > 0 ? s.Polja[static_cast<size_t>(f)].Dol : 0);
   }
 }
 

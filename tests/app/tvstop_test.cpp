@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "program/kelmor.h"
-
 #include <filesystem>
 #include <memory>
 
 #include "data/cp1250.h"
+#include "program/kelmor.h"
 #include "razpis.h"
 #include "sheet/kelmor_delaj.h"
 #include "zaslon_zapis.h"
@@ -319,7 +318,9 @@ TEST(VstopPOM, StampsEveryHeaderAndOpensTheEditableSheet) {
   EXPECT_EQ(z.okna.prikazano, 1);
   EXPECT_EQ(z.delaj.Caption, W("KELMOR : Bolnišnica – material 2027"));
   EXPECT_EQ(z.delaj.TS_POMCaption, W("POMOŽNI MATERIAL 2027"));
-  EXPECT_TRUE(z.delaj.SG_TEMPLATE_POM.Editing);
+  EXPECT_FALSE(z.delaj.SG_TEMPLATE_POM.Editing) << "row 1 is the lot's heading";
+  ASSERT_TRUE(z.delaj.SG_TEMPLATE_POM.MoveTo(6, 2));
+  EXPECT_TRUE(z.delaj.SG_TEMPLATE_POM.Editing) << "row 2 is an item";
   EXPECT_FALSE(z.delaj.Panel24Viden);
   EXPECT_FALSE(z.delaj.Panel25Viden);
   EXPECT_EQ(z.delaj.SG_TEMPLATE_POM.RowCount(), 4);
