@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libzip-dev libpugixml-dev libdeflate-dev
   googletest libgtest-dev libbenchmark-dev libxlsxwriter-dev
   clang libclang-rt-14-dev

@@ -67,6 +67,21 @@ void TKELMOR_DELAJ::FormActivate(int sirina, int visina) {
   DogodkiVklop = true;
 }
 
+std::string TKELMOR_DELAJ::StanjeVnosa() const {
+  const VstopPodatki& v = VSTOP;
+  const auto ali = [](const std::string& t) { return t.empty() ? W("–") : cp1250::trim(t); };
+  if (v.IzvozNacin()) {
+    if (v.PotPonudnika.empty())
+      return W("Ponudnik ni izbran: izberite ga z gumbom \"IzberiPonudnika\".");
+    return W("Ponudnik: ") + ali(v.Firma) + W(", D.Š. ") + ali(v.DS) + W("  |  mapa: ") +
+           W(v.PotPonudnika) + W("  |  zaključeno: ") + ali(v.Edit_Zak) + W("  |  verzija: ") +
+           ali(v.Edit_Ver) + W("  |  samo branje");
+  }
+  if (!v.Zakljucen()) return {};
+  return W("Vnos je zaključen ") + cp1250::trim(v.Edit_Zak) + W(" (verzija ") + ali(v.Edit_Ver) +
+         W("): samo branje. Za popravke odprite vnos v vstopnem oknu.");
+}
+
 int TKELMOR_DELAJ::baznaVrstica(int k) const {
   const BazaSlot& s = slot();
   if (k < 1 || static_cast<size_t>(k) >= s.VrsticaMap.size() || k >= SG_TEMPLATE_POM.RowCount())

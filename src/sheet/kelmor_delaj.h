@@ -188,6 +188,10 @@ class TKELMOR_DELAJ {
   void SpeedButton30Click();
   void PostaviSeNaSklop_POM(const std::string& edit);
 
+  // What the window says of the entry at a glance (Windows-1250): "" while the bidder's entry is
+  // open; that it is closed and read-only; in the export mode, whose folder is loaded.
+  std::string StanjeVnosa() const;
+
   // The long description of grid row k, freshly from the base, trimmed ("" for no base row).
   std::string DolgiOpis(int k);
 

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,7 +63,6 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   setObjectName(QStringLiteral("KELMOR_DELAJ"));
   setWindowModality(Qt::ApplicationModal);
   setFont(Pisave::Sans(11));
-  resize(1280, 800);
 
   m_zavihki = new QTabWidget(this);
   m_zavihki->setObjectName(QStringLiteral("PageControl"));
@@ -108,6 +110,14 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   trak->addWidget(m_cbdo);
   trak->addStretch(1);
 
+  m_stanje = new QLabel(m_tsPom);
+  m_stanje->setObjectName(QStringLiteral("StanjeVnosa"));
+  m_stanje->setFont(Pisave::SansKrepka(12));
+  m_stanje->setWordWrap(true);
+  m_stanje->setStyleSheet(QStringLiteral(
+      "QLabel { background: rgb(255, 236, 179); color: rgb(128, 0, 0); padding: 3px; }"));
+  m_stanje->hide();
+
   m_panel24 = new QFrame(m_tsPom);
   m_panel24->setObjectName(QStringLiteral("Panel24"));
   m_panel24->setLayout(new QHBoxLayout);
@@ -139,6 +149,7 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   auto* tab = new QVBoxLayout(m_tsPom);
   tab->setContentsMargins(4, 4, 4, 4);
   tab->addLayout(trak);
+  tab->addWidget(m_stanje);
   tab->addWidget(m_panel24);
   tab->addWidget(m_panel25);
   tab->addWidget(m_panelDO);
@@ -202,6 +213,38 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
     });
   });
   connect(m_pogled, &MrezaPogled::meni, this, &DelajOkno::Meni);
+  connect(m_pogled, &MrezaPogled::preklic, this,
+          [this] { Dogodek([this] { m_delaj.Preklici("C"); }); });
+}
+
+void DelajOkno::setVisible(bool visible) {
+  if (visible && !m_velikostNastavljena) {
+    m_velikostNastavljena = true;
+    PrilagodiZaslonu();
+  }
+  if (!visible && isVisible()) ShraniVelikost();
+  QWidget::setVisible(visible);
+}
+
+void DelajOkno::PrilagodiZaslonu() {
+  // The program's own settings (main() names the organisation); tests keep no window sizes.
+  if (!QCoreApplication::organizationName().isEmpty()) {
+    const QByteArray g = QSettings().value(QStringLiteral("DelajOkno/geometrija")).toByteArray();
+    if (!g.isEmpty() && restoreGeometry(g)) return;
+  }
+  const QScreen* zaslon = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect na = zaslon ? zaslon->availableGeometry() : QRect(0, 0, 1280, 800);
+  if (na.width() >= 1280 && na.height() >= 800) {
+    resize(1280, 800);
+    return;
+  }
+  resize(na.size());
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void DelajOkno::ShraniVelikost() {
+  if (QCoreApplication::organizationName().isEmpty()) return;
+  QSettings().setValue(QStringLiteral("DelajOkno/geometrija"), saveGeometry());
 }
 
 void DelajOkno::Filter(void (TKELMOR_DELAJ::*handler)()) {
@@ -283,6 +326,9 @@ void DelajOkno::Prikazi() {
         m_pogled->setFocus(Qt::OtherFocusReason);
     });
 
+  const QString stanje = Q(d.StanjeVnosa());
+  if (m_stanje->text() != stanje) m_stanje->setText(stanje);
+  m_stanje->setVisible(!stanje.isEmpty());
   m_cbdo->setVisible(d.CBDO.Viden);
   m_cbdo->setChecked(d.CBDO.Checked);
   m_panelDO->setVisible(d.PanelDOViden);

@@ -8,12 +8,17 @@
 
 #include "app/zagon.h"
 #include "posnetki.h"
+#include "prevodi.h"
 #include "program.h"
 #include "qt_zaslon.h"
+#include "runtime_mapa.h"
 
 int main(int argc, char** argv) {
+  kelmor::ui::ZagotoviRuntimeMapo();
   QApplication app(argc, argv);  // takes its own options out of argv
   QApplication::setApplicationName(QStringLiteral("kelmor"));
+  QApplication::setOrganizationName(QStringLiteral("kelmor"));
+  kelmor::ui::NamestiPrevode();
 
   std::vector<std::string> args;
   QString posnetki;
