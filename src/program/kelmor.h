@@ -5,8 +5,11 @@
 #include "app/nastavitve.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
+#include "excel/zascita.h"
+#include "excel/prenos_xls.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
+#include "transfer/prenos_v_bazo.h"
 
 namespace kelmor {
 
@@ -30,6 +33,12 @@ class KELMOR : private VstopFunkcije {
   TKELMOR_DELAJ& Delaj() { return m_delaj; }
   PanelImport& Porocilo() { return m_porocilo; }
   kelmor::Nastavitve& Nastavitev() { return m_nastavitve; }
+  // The institution's workbook protection ("Zaščiti XLS", the menu of "Odkleni XLS").
+  Zascita& ZascitaXls() { return m_zascita; }
+  // "Prenos v XLS" and the two offer printouts of the sheet window.
+  PrenosXls& Xls() { return m_xls; }
+  // The transfer strip Panel25 of the institution's mode.
+  PrenosVBazo& Prenos() { return m_prenos; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -45,6 +54,9 @@ class KELMOR : private VstopFunkcije {
   TVSTOP m_vstop;
   TKELMOR_DELAJ m_delaj;
   PanelImport m_porocilo;
+  Zascita m_zascita;
+  PrenosXls m_xls{m_delaj, m_zaslon};
+  PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
 };
 
 }  // namespace kelmor

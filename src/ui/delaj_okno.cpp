@@ -27,9 +27,12 @@
 #include "mreza_pogled.h"
 #include "panel_import_okno.h"
 #include "pisave.h"
+#include "prenos_trak.h"
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
 #include "varno.h"
+#include "zascita_okno.h"
+#include "xls_gumbi.h"
 
 namespace kelmor::ui {
 namespace {
@@ -108,6 +111,7 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   trak->addWidget(m_sklop);
   trak->addSpacing(8);
   trak->addWidget(m_cbdo);
+  m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, trak);
   trak->addStretch(1);
 
   m_stanje = new QLabel(m_tsPom);
@@ -121,6 +125,7 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_panel24 = new QFrame(m_tsPom);
   m_panel24->setObjectName(QStringLiteral("Panel24"));
   m_panel24->setLayout(new QHBoxLayout);
+  PostaviOdkleniXls(*this, m_delaj, m_kelmor.ZascitaXls());
   m_panel25 = new QFrame(m_tsPom);
   m_panel25->setObjectName(QStringLiteral("Panel25"));
   m_panel25->setLayout(new QHBoxLayout);
@@ -179,6 +184,8 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   vse->addWidget(m_zavihki);
   m_panelImport = new PanelImportOkno(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, this);
+  new PrenosTrak(
+      m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
 
   connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);
   connect(m_prikazSklopov, &QPushButton::clicked, this,
@@ -290,6 +297,7 @@ void DelajOkno::PostaviPanelNapolni() {
 
 void DelajOkno::Prikazi() {
   const TKELMOR_DELAJ& d = m_delaj;
+  m_xls->Prikazi();
   if (windowTitle() != Q(d.Caption)) setWindowTitle(Q(d.Caption));
   if (!d.TS_POMCaption.empty() || !d.Caption.empty()) m_zavihki->setTabText(0, Q(d.TS_POMCaption));
 

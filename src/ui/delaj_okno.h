@@ -24,6 +24,7 @@ namespace kelmor::ui {
 class MrezaModel;
 class MrezaPogled;
 class PanelImportOkno;
+class XlsGumbi;
 
 // The main work window: the tab of the sheet with its tool strip, filter panel, long
 // description and grid. It shows TKELMOR_DELAJ's state and forwards the user's events to it.
@@ -93,6 +94,7 @@ class DelajOkno : public QWidget {
   QFrame* m_panel24 = nullptr;
   QFrame* m_panel25 = nullptr;
   PanelImportOkno* m_panelImport = nullptr;
+  XlsGumbi* m_xls = nullptr;
   int m_vDogodku = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
@@ -96,6 +98,17 @@ void QtZaslon::Napredek(const std::string& opis, int koliko, int od) {
   m_napredek->setLabelText(Q(opis));
   m_napredek->setMaximum(od);
   m_napredek->setValue(koliko);
+}
+
+std::optional<std::string> QtZaslon::Geslo(const std::string& vprasanje) {
+  const bool zaposlen = m_zaposlen > 0;
+  if (zaposlen) QApplication::restoreOverrideCursor();
+  bool ok = false;
+  const QString g =
+      QInputDialog::getText(Lastnik(), kNaslov, Q(vprasanje), QLineEdit::Password, QString(), &ok);
+  if (zaposlen) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!ok) return std::nullopt;
+  return g.toStdString();
 }
 
 }  // namespace kelmor::ui

@@ -106,6 +106,9 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
   pg->addWidget(new QLabel(T("Kontakt ponudnika"), ponudnik), 2, 0);
   pg->addWidget(m_kontakt, 2, 1);
   pg->addWidget(m_bazaGumb, 3, 1, Qt::AlignLeft);
+  // The institution's "Zaščiti XLS"; no macro memo: the protection writes no macros.
+  m_zascitiGumb = Gumb("Button1", "Zaščiti XLS", ponudnik);
+  pg->addWidget(m_zascitiGumb, 3, 1, Qt::AlignRight);
   Povezi(m_firma, m_vstop, m_vstop.Edit_NAZIV);
   Povezi(m_ds, m_vstop, m_vstop.Edit_DS);
   Povezi(m_kontakt, m_vstop, m_vstop.Edit_KONTAKT);
@@ -135,6 +138,8 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
           [this] { Dogodek([this] { m_vstop.BitBtn2Click(); }); });
   connect(m_bazaGumb, &QPushButton::clicked, this,
           [this] { Dogodek([this] { m_vstop.SBBazaClick(); }); });
+  connect(m_zascitiGumb, &QPushButton::clicked, this,
+          [this] { Dogodek([this] { m_vstop.Button1Click(); }); });
   // The cancel button: Escape leaves the program.
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(esc, &QShortcut::activated, m_izstopGumb, &QPushButton::click);
@@ -154,6 +159,7 @@ void VstopOkno::Prikazi() {
   for (QLineEdit* e : {m_firma, m_ds, m_kontakt}) e->setEnabled(m_vstop.PoljaPonudnikaOmogocena);
   m_zakGumb->setEnabled(m_vstop.BBZakOmogocen);
   m_bazaGumb->setVisible(m_vstop.SBBazaViden);
+  m_zascitiGumb->setVisible(m_vstop.Button1Viden);
 }
 
 void VstopOkno::Dogodek(const std::function<void()>& handler) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -109,6 +110,27 @@ TEST(Prevodi, StandardButtonsAndDialogsAreSlovenian) {
   EXPECT_EQ(box.button(QMessageBox::Open)->text(), QStringLiteral("Odpri"));
   EXPECT_NE(QCoreApplication::translate("QFileDialog", "File &name:"),
             QStringLiteral("File &name:"));
+}
+
+// The password question types hidden and tells a cancel from an empty password.
+TEST(QtZaslon, AsksForAPasswordHidden) {
+  QtZaslon zaslon;
+  QLineEdit::EchoMode nacin = QLineEdit::Normal;
+  auto odgovori = [&](bool potrdi) {
+    QTimer::singleShot(20, [&nacin, potrdi] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QInputDialog*>(w); d && d->isVisible()) {
+          nacin = d->textEchoMode();
+          d->setTextValue(QString::fromUtf8("skrivno ž"));
+          potrdi ? d->accept() : d->reject();
+        }
+    });
+  };
+  odgovori(true);
+  EXPECT_EQ(zaslon.Geslo("Geslo za bazo JN:"), std::optional<std::string>("skrivno ž"));
+  EXPECT_EQ(nacin, QLineEdit::Password);
+  odgovori(false);
+  EXPECT_EQ(zaslon.Geslo("Geslo za bazo JN:"), std::nullopt);
 }
 
 }  // namespace
