@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
@@ -31,8 +33,8 @@
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
 #include "varno.h"
-#include "zascita_okno.h"
 #include "xls_gumbi.h"
+#include "zascita_okno.h"
 
 namespace kelmor::ui {
 namespace {
@@ -98,7 +100,12 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_cbdo->setFont(Pisave::SansKrepka(11));
   m_cbdo->setFocusPolicy(Qt::TabFocus);
 
-  auto* trak = new QHBoxLayout;
+  // The strip scrolls sideways on a narrow screen instead of widening the window past it.
+  auto* trakPomik = new QScrollArea(m_tsPom);
+  trakPomik->setObjectName(QStringLiteral("TrakPomik"));
+  auto* trakOkvir = new QWidget(trakPomik);
+  auto* trak = new QHBoxLayout(trakOkvir);
+  trak->setContentsMargins(0, 0, 0, 0);
   trak->addWidget(m_zapri);
   trak->addSpacing(8);
   trak->addWidget(m_prikazSklopov);
@@ -113,6 +120,14 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   trak->addWidget(m_cbdo);
   m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, trak);
   trak->addStretch(1);
+  trakPomik->setWidget(trakOkvir);
+  trakPomik->setWidgetResizable(true);
+  trakPomik->setFrameShape(QFrame::NoFrame);
+  trakPomik->setFocusPolicy(Qt::NoFocus);
+  trakPomik->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  trakPomik->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  trakPomik->setFixedHeight(trakOkvir->sizeHint().height() +
+                            trakPomik->horizontalScrollBar()->sizeHint().height());
 
   m_stanje = new QLabel(m_tsPom);
   m_stanje->setObjectName(QStringLiteral("StanjeVnosa"));
@@ -153,7 +168,7 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
 
   auto* tab = new QVBoxLayout(m_tsPom);
   tab->setContentsMargins(4, 4, 4, 4);
-  tab->addLayout(trak);
+  tab->addWidget(trakPomik);
   tab->addWidget(m_stanje);
   tab->addWidget(m_panel24);
   tab->addWidget(m_panel25);
