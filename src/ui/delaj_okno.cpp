@@ -101,12 +101,17 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_cbdo->setFont(Pisave::SansKrepka(11));
   m_cbdo->setFocusPolicy(Qt::TabFocus);
 
-  // The strip scrolls sideways on a narrow screen instead of widening the window past it.
+  // Two rows: the view of the sheet above, the workbook commands below, so that every button is
+  // in sight on a 1024-pixel screen; a narrower one scrolls the strip sideways instead of
+  // widening the window past it.
   auto* trakPomik = new QScrollArea(m_tsPom);
   trakPomik->setObjectName(QStringLiteral("TrakPomik"));
   auto* trakOkvir = new QWidget(trakPomik);
-  auto* trak = new QHBoxLayout(trakOkvir);
-  trak->setContentsMargins(0, 0, 0, 0);
+  auto* vrstici = new QVBoxLayout(trakOkvir);
+  vrstici->setContentsMargins(0, 0, 0, 0);
+  vrstici->setSpacing(4);
+  auto* trak = new QHBoxLayout;
+  vrstici->addLayout(trak);
   trak->addWidget(m_zapri);
   trak->addSpacing(8);
   trak->addWidget(m_prikazSklopov);
@@ -119,16 +124,19 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   trak->addWidget(m_sklop);
   trak->addSpacing(8);
   trak->addWidget(m_cbdo);
-  m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, trak);
-  trak->addSpacing(8);
-  trak->addWidget(new UvozGumbi(
+  trak->addStretch(1);
+  auto* zvezki = new QHBoxLayout;
+  vrstici->addLayout(zvezki);
+  m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, zvezki);
+  zvezki->addSpacing(8);
+  zvezki->addWidget(new UvozGumbi(
       m_kelmor,
       [this](const std::function<void()>& h) {
         m_pogled->ShraniUrejanje();
         Dogodek(h);
       },
       m_tsPom));
-  trak->addStretch(1);
+  zvezki->addStretch(1);
   trakPomik->setWidget(trakOkvir);
   trakPomik->setWidgetResizable(true);
   trakPomik->setFrameShape(QFrame::NoFrame);
