@@ -56,6 +56,7 @@ void TVSTOP::FormActivate() {
   if (BazeOK) {
     Tag = 1;
     PripraviDelo();
+    Odtis.Preveri(*this);
     return;
   }
   // The export mode waits for a bidder folder, but a configuration that cannot be read or
@@ -133,6 +134,7 @@ void TVSTOP::VstopPOM() {
     m_delaj.NapolniSG("", "");
   }
   m_delaj.SG_TEMPLATE_POM.Editing = !Zakljucen();
+  m_funkcije.PredDelom();
   m_okna.PrikaziDelaj();
 }
 
@@ -168,6 +170,7 @@ void TVSTOP::SBBazaClick() {
   Tag = 1;
   PripraviDelo();
   BazeOK = true;
+  Odtis.Preveri(*this);
 }
 
 void TVSTOP::BBZakClick() {
@@ -187,6 +190,12 @@ void TVSTOP::BBZakClick() {
     if (verzija.empty()) continue;
     Edit_Ver = verzija;
     if (!ZapisiVGlavo(s, "VERZIJA", Edit_Ver)) return;
+  }
+  // Closing keeps a fingerprint of what is now stamped; reopening drops it.
+  const std::string napaka = datum.empty() ? Odtis.Odpri(*this) : Odtis.Zakljuci(*this);
+  if (!napaka.empty()) {
+    m_zaslon.Pisk();
+    m_zaslon.Sporocilo(napaka);
   }
 }
 
