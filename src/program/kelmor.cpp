@@ -9,7 +9,9 @@ KELMOR::KELMOR(Zaslon& zaslon, VstopOkna& okna, const std::string& nastavitve)
       m_potNastavitev(Nastavitve::Pot(nastavitve)),
       m_vstop(zaslon, okna, m_delaj, *this),
       m_delaj(m_vstop, zaslon),
-      m_zascita(m_vstop, zaslon, m_nastavitve) {}
+      m_zascita(m_vstop, zaslon, m_nastavitve) {
+  m_delaj.ObSklopu = [this](int r) { m_stanje.VrsticaShranjena(r); };
+}
 
 KELMOR::~KELMOR() = default;
 
@@ -39,5 +41,7 @@ void KELMOR::MemoImportDblClick() {
 }
 
 void KELMOR::XlsZasciti() { m_zascita.XlsZasciti(); }
+
+void KELMOR::PredDelom() { m_stanje.Zgradi(); }
 
 }  // namespace kelmor

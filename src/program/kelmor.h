@@ -5,10 +5,11 @@
 #include "app/nastavitve.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
-#include "excel/zascita.h"
 #include "excel/prenos_xls.h"
+#include "excel/zascita.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
+#include "sheet/stanje_ponudbe.h"
 
 namespace kelmor {
 
@@ -36,6 +37,8 @@ class KELMOR : private VstopFunkcije {
   Zascita& ZascitaXls() { return m_zascita; }
   // "Prenos v XLS" and the two offer printouts of the sheet window.
   PrenosXls& Xls() { return m_xls; }
+  // The offer's state for the sheet window's status strip, and the walk over partly offered lots.
+  StanjePonudbe& Stanje() { return m_stanje; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -44,6 +47,7 @@ class KELMOR : private VstopFunkcije {
 
  private:
   void XlsZasciti() override;
+  void PredDelom() override;
 
   Zaslon& m_zaslon;
   kelmor::Nastavitve m_nastavitve;
@@ -53,6 +57,7 @@ class KELMOR : private VstopFunkcije {
   PanelImport m_porocilo;
   Zascita m_zascita;
   PrenosXls m_xls{m_delaj, m_zaslon};
+  StanjePonudbe m_stanje{m_delaj, m_zaslon};
 };
 
 }  // namespace kelmor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ class TKELMOR_DELAJ {
   std::string UvozNacin;
   bool CBDOPripravljen = false;
   bool PremikVrstice = false;
+  // Told the base row of a row whose lot SklopTotal has just recomputed and written: the row
+  // has been saved.
+  std::function<void(int baznaVrstica)> ObSklopu;
   // Lot texts collected by a first filter pass; grows as needed, duplicates kept.
   std::vector<std::string> IzborList;
 
