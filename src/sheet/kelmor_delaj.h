@@ -159,6 +159,8 @@ class TKELMOR_DELAJ {
   // Checks one cell (col >= 1) or the whole row (col <= 0) of grid row k; with mode "D" the
   // collected messages are shown. Recomputes and writes the derived prices where specified.
   bool POM_Celica(int k, int col, const std::string& mode);
+  // The same, also giving the collected messages ("" when the cells passed).
+  bool POM_Celica(int k, int col, const std::string& mode, std::string& napaka);
   // Parses a numeric cell text and rewrites cell (col, k) in the column's rendering; on failure
   // the cell keeps the text, "Napačna številka\n*text*" joins `napaka`, and 0 is returned.
   Stevilo POM_Stevilo(int col, int k, const std::string& besedilo, std::string& napaka);
