@@ -8,6 +8,7 @@
 #include "excel/prenos_xls.h"
 #include "excel/zascita.h"
 #include "sheet/kelmor_delaj.h"
+#include "sheet/lepljenje.h"
 #include "sheet/panel_import.h"
 #include "sheet/stanje_ponudbe.h"
 
@@ -39,6 +40,8 @@ class KELMOR : private VstopFunkcije {
   PrenosXls& Xls() { return m_xls; }
   // The offer's state for the sheet window's status strip, and the walk over partly offered lots.
   StanjePonudbe& Stanje() { return m_stanje; }
+  // Copy and paste of the sheet's cells, with the selected rectangle.
+  Lepljenje& Lepi() { return m_lepi; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -58,6 +61,7 @@ class KELMOR : private VstopFunkcije {
   Zascita m_zascita;
   PrenosXls m_xls{m_delaj, m_zaslon};
   StanjePonudbe m_stanje{m_delaj, m_zaslon};
+  Lepljenje m_lepi{m_delaj, m_zaslon};
 };
 
 }  // namespace kelmor
