@@ -25,22 +25,23 @@ Sha256::Sha256()
           0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
 
 void Sha256::blok(const std::uint8_t* p) {
-  std::uint32_t w[64];
+  std::uint32_t w[16];
   for (int t = 0; t < 16; ++t)
     w[t] = std::uint32_t(p[4 * t]) << 24 | std::uint32_t(p[4 * t + 1]) << 16 |
            std::uint32_t(p[4 * t + 2]) << 8 | std::uint32_t(p[4 * t + 3]);
-  for (int t = 16; t < 64; ++t) {
-    const std::uint32_t s0 = rotr(w[t - 15], 7) ^ rotr(w[t - 15], 18) ^ (w[t - 15] >> 3);
-    const std::uint32_t s1 = rotr(w[t - 2], 17) ^ rotr(w[t - 2], 19) ^ (w[t - 2] >> 10);
-    w[t] = w[t - 16] + s0 + w[t - 7] + s1;
-  }
   std::uint32_t a = m_h[0], b = m_h[1], c = m_h[2], d = m_h[3];
   std::uint32_t e = m_h[4], f = m_h[5], g = m_h[6], h = m_h[7];
+  // The message schedule in a ring of sixteen words.
   for (int t = 0; t < 64; ++t) {
+    if (t >= 16) {
+      const std::uint32_t x = w[(t - 15) & 15], y = w[(t - 2) & 15];
+      const std::uint32_t s0 = rotr(x, 7) ^ rotr(x, 18) ^ (x >> 3);
+      const std::uint32_t s1 = rotr(y, 17) ^ rotr(y, 19) ^ (y >> 10);
+      w[t & 15] += s0 + w[(t - 7) & 15] + s1;
+    }
     const std::uint32_t t1 =
-        h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + kK[t] + w[t];
-    const std::uint32_t t2 =
-        (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+        h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + (g ^ (e & (f ^ g))) + kK[t] + w[t & 15];
+    const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) | (c & (a | b)));
     h = g;
     g = f;
     f = e;
