@@ -5,12 +5,16 @@
 #include "app/nastavitve.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
+#include "excel/izvoz_import.h"
 #include "excel/prenos_xls.h"
+#include "excel/uvoz.h"
 #include "excel/zascita.h"
+#include "excel/zaslon_lista.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/lepljenje.h"
 #include "sheet/panel_import.h"
 #include "sheet/stanje_ponudbe.h"
+#include "transfer/prenos_v_bazo.h"
 
 namespace kelmor {
 
@@ -42,6 +46,13 @@ class KELMOR : private VstopFunkcije {
   StanjePonudbe& Stanje() { return m_stanje; }
   // Copy and paste of the sheet's cells, with the selected rectangle.
   Lepljenje& Lepi() { return m_lepi; }
+  // Ctrl+V: pastes with the sheet's screen held, so thousands of rows repaint once.
+  void Prilepi(const std::string& utf8);
+  // The transfer strip Panel25 of the institution's mode.
+  PrenosVBazo& Prenos() { return m_prenos; }
+  // "EXPORT v XLS - priprava za IMPORT" and "IMPORT iz  XLS".
+  IzvozImport& IzvozXls() { return m_izvozXls; }
+  Uvoz& UvozXls() { return m_uvozXls; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -55,13 +66,18 @@ class KELMOR : private VstopFunkcije {
   Zaslon& m_zaslon;
   kelmor::Nastavitve m_nastavitve;
   std::string m_potNastavitev;
+  // The sheet's screen: runs through every row hold its repaints and collect its messages.
+  ZaslonLista m_zaslonLista;
   TVSTOP m_vstop;
   TKELMOR_DELAJ m_delaj;
   PanelImport m_porocilo;
   Zascita m_zascita;
   PrenosXls m_xls{m_delaj, m_zaslon};
-  StanjePonudbe m_stanje{m_delaj, m_zaslon};
-  Lepljenje m_lepi{m_delaj, m_zaslon};
+  StanjePonudbe m_stanje{m_delaj, m_zaslonLista};
+  Lepljenje m_lepi{m_delaj, m_zaslonLista};
+  PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
+  IzvozImport m_izvozXls;
+  Uvoz m_uvozXls;
 };
 
 }  // namespace kelmor

@@ -102,7 +102,7 @@ void PonudnikOrodja::Kopiraj() {
 void PonudnikOrodja::Prilepi() {
   const std::string t = QApplication::clipboard()->text().toStdString();
   m_okno.Mreza().ShraniUrejanje();
-  m_okno.Dogodek([this, &t] { m_kelmor.Lepi().Prilepi(t); });
+  m_okno.Dogodek([this, &t] { m_kelmor.Prilepi(t); });
 }
 
 bool PonudnikOrodja::tipka(QKeyEvent* e) {
