@@ -1,6 +1,7 @@
 #include "vstop_okno.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -92,6 +93,7 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
   // The fingerprint of the closed offer, as the printouts carry it.
   m_odtis = PrikaznoPolje("Edit_Odtis", zgoraj);
   m_odtis->setFont(Pisave::MonoKrepka(12));
+  m_odtis->setMinimumWidth(QFontMetrics(m_odtis->font()).horizontalAdvance(QString(72, u'0')) + 12);
   m_odtisOpis = new QLabel(zgoraj);
   m_odtisOpis->setObjectName(QStringLiteral("OdtisOpis"));
   zg->addWidget(new QLabel(T("Prstni odtis"), zgoraj), 3, 0);
