@@ -29,6 +29,7 @@
 #include "mreza_pogled.h"
 #include "panel_import_okno.h"
 #include "pisave.h"
+#include "ponudnik_orodja.h"
 #include "prenos_trak.h"
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
@@ -191,6 +192,7 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   tab->addWidget(m_panel25);
   tab->addWidget(m_panelDO);
   tab->addWidget(m_pogled, 1);
+  m_ponudnik = new PonudnikOrodja(*this, m_kelmor, m_zaslon, tab);
 
   // The floating filter panel lies over the grid, below its button.
   m_panelNapolni = new QFrame(m_tsPom);
@@ -381,6 +383,7 @@ void DelajOkno::Prikazi() {
 
   m_panelImport->Prikazi();
   m_model->Osvezi();
+  if (m_ponudnik) m_ponudnik->Prikazi();
 }
 
 void DelajOkno::resizeEvent(QResizeEvent* e) {

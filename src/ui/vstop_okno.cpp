@@ -1,6 +1,7 @@
 #include "vstop_okno.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -89,6 +90,15 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
   zg->addWidget(m_zak, 2, 1);
   zg->addWidget(new QLabel(T("Verzija"), zgoraj), 2, 2, Qt::AlignRight);
   zg->addWidget(m_ver, 2, 3);
+  // The fingerprint of the closed offer, as the printouts carry it.
+  m_odtis = PrikaznoPolje("Edit_Odtis", zgoraj);
+  m_odtis->setFont(Pisave::MonoKrepka(12));
+  m_odtis->setMinimumWidth(QFontMetrics(m_odtis->font()).horizontalAdvance(QString(72, u'0')) + 12);
+  m_odtisOpis = new QLabel(zgoraj);
+  m_odtisOpis->setObjectName(QStringLiteral("OdtisOpis"));
+  zg->addWidget(new QLabel(T("Prstni odtis"), zgoraj), 3, 0);
+  zg->addWidget(m_odtis, 3, 1, 1, 3);
+  zg->addWidget(m_odtisOpis, 4, 1, 1, 3);
   zg->setColumnStretch(1, 1);
   zg->setColumnStretch(3, 1);
 
@@ -153,6 +163,12 @@ void VstopOkno::Prikazi() {
   Nastavi(m_do, m_vstop.V_DO);
   Nastavi(m_zak, m_vstop.Edit_Zak);
   Nastavi(m_ver, m_vstop.Edit_Ver);
+  Nastavi(m_odtis, m_vstop.Odtis.Besedilo());
+  m_odtisOpis->setText(Q(m_vstop.Odtis.Opis()));
+  m_odtisOpis->setStyleSheet(
+      m_vstop.Odtis.stanje() == PrstniOdtis::Stanje::NeUjema
+          ? QStringLiteral("QLabel { color: rgb(200, 0, 0); font-weight: bold; }")
+          : QString());
   Nastavi(m_firma, m_vstop.Edit_NAZIV);
   Nastavi(m_ds, m_vstop.Edit_DS);
   Nastavi(m_kontakt, m_vstop.Edit_KONTAKT);
