@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define KELMOR_SHA_NI 1
+#endif
+
 namespace kelmor {
 namespace {
 
@@ -18,11 +24,67 @@ constexpr std::uint32_t kK[64] = {
 
 constexpr std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
+#ifdef KELMOR_SHA_NI
+// The processor's SHA extensions (with SSSE3 and SSE4.1), asked once.
+bool ImaShaNi() {
+  static const bool ima = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    const bool sse = (c & bit_SSSE3) && (c & bit_SSE4_1);
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return sse && (b & bit_SHA);
+  }();
+  return ima;
+}
+
+// `n` blocks with the SHA extensions: four rounds per step, the message schedule in four
+// registers that take turns.
+__attribute__((target("sha,ssse3,sse4.1"))) void BlokiShaNi(std::uint32_t* h, const std::uint8_t* p,
+                                                            std::size_t n) {
+  const __m128i maska = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  __m128i tmp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h));
+  __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 4));
+  tmp = _mm_shuffle_epi32(tmp, 0xB1);        // CDAB
+  s1 = _mm_shuffle_epi32(s1, 0x1B);          // EFGH
+  __m128i s0 = _mm_alignr_epi8(tmp, s1, 8);  // ABEF
+  s1 = _mm_blend_epi16(s1, tmp, 0xF0);       // CDGH
+  for (; n > 0; --n, p += 64) {
+    const __m128i abef = s0, cdgh = s1;
+    __m128i m[4];
+    for (int g = 0; g < 16; ++g) {
+      if (g < 4)
+        m[g] =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * g)), maska);
+      __m128i msg =
+          _mm_add_epi32(m[g % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kK + 4 * g)));
+      s1 = _mm_sha256rnds2_epu32(s1, s0, msg);
+      if (g >= 3 && g < 15) {
+        __m128i& naslednji = m[(g + 1) % 4];
+        naslednji = _mm_add_epi32(naslednji, _mm_alignr_epi8(m[g % 4], m[(g + 3) % 4], 4));
+        naslednji = _mm_sha256msg2_epu32(naslednji, m[g % 4]);
+      }
+      msg = _mm_shuffle_epi32(msg, 0x0E);
+      s0 = _mm_sha256rnds2_epu32(s0, s1, msg);
+      if (g >= 1 && g < 13) m[(g + 3) % 4] = _mm_sha256msg1_epu32(m[(g + 3) % 4], m[g % 4]);
+    }
+    s0 = _mm_add_epi32(s0, abef);
+    s1 = _mm_add_epi32(s1, cdgh);
+  }
+  tmp = _mm_shuffle_epi32(s0, 0x1B);    // FEBA
+  s1 = _mm_shuffle_epi32(s1, 0xB1);     // DCHG
+  s0 = _mm_blend_epi16(tmp, s1, 0xF0);  // DCBA
+  s1 = _mm_alignr_epi8(s1, tmp, 8);     // HGFE
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(h), s0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(h + 4), s1);
+}
+#endif
+
 }  // namespace
 
-Sha256::Sha256()
+Sha256::Sha256(bool strojno)
     : m_h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
+          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
+      m_strojno(strojno) {}
 
 void Sha256::blok(const std::uint8_t* p) {
   std::uint32_t w[16];
@@ -61,6 +123,16 @@ void Sha256::blok(const std::uint8_t* p) {
   m_h[7] += h;
 }
 
+void Sha256::bloki(const std::uint8_t* p, std::size_t n) {
+#ifdef KELMOR_SHA_NI
+  if (m_strojno && ImaShaNi()) {
+    BlokiShaNi(m_h.data(), p, n);
+    return;
+  }
+#endif
+  for (; n > 0; --n, p += 64) blok(p);
+}
+
 void Sha256::Dodaj(std::string_view podatki) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(podatki.data());
   std::size_t n = podatki.size();
@@ -75,7 +147,9 @@ void Sha256::Dodaj(std::string_view podatki) {
     blok(m_buf.data());
     m_vBuf = 0;
   }
-  for (; n >= 64; p += 64, n -= 64) blok(p);
+  bloki(p, n / 64);
+  p += n / 64 * 64;
+  n %= 64;
   std::memcpy(m_buf.data(), p, n);
   m_vBuf = n;
 }

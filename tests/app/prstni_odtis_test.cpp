@@ -54,11 +54,13 @@ class Sha256Test : public testing::TestWithParam<Vektor> {};
 TEST_P(Sha256Test, MatchesTheStandardsDigestWhateverThePieces) {
   const Vektor& v = GetParam();
   EXPECT_EQ(Sha256::Hex(v.sporocilo), v.hex);
-  for (const size_t kos : {1u, 63u, 64u, 65u, 1000u}) {
-    Sha256 h;
-    for (size_t i = 0; i < v.sporocilo.size(); i += kos) h.Dodaj(v.sporocilo.substr(i, kos));
-    EXPECT_EQ(h.KoncajHex(), v.hex) << "pieces of " << kos;
-  }
+  // Both the processor's SHA extensions (where it has them) and the portable rounds.
+  for (const bool strojno : {true, false})
+    for (const size_t kos : {1u, 63u, 64u, 65u, 1000u}) {
+      Sha256 h(strojno);
+      for (size_t i = 0; i < v.sporocilo.size(); i += kos) h.Dodaj(v.sporocilo.substr(i, kos));
+      EXPECT_EQ(h.KoncajHex(), v.hex) << "pieces of " << kos << (strojno ? "" : ", portable");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fips, Sha256Test, testing::ValuesIn(Vektorji()),
