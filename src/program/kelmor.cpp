@@ -40,4 +40,28 @@ void KELMOR::MemoImportDblClick() {
 
 void KELMOR::XlsZasciti() { m_zascita.XlsZasciti(); }
 
+namespace {
+
+struct ProgramZbirke : ProgramJN, VstopOkna {
+  ProgramZbirke(Zaslon& zaslon, const std::string& nastavitve)
+      : kelmor(zaslon, *this, nastavitve) {}
+  void PrikaziDelaj() override {}
+  void ZapriVstop() override {}
+  TVSTOP& Vstop() override { return kelmor.Vstop(); }
+  TKELMOR_DELAJ& Delaj() override { return kelmor.Delaj(); }
+  PanelImport& Porocilo() override { return kelmor.Porocilo(); }
+  PrenosVBazo& Prenos() override { return kelmor.Prenos(); }
+  KELMOR kelmor;
+};
+
+}  // namespace
+
+NoviProgramJN ProgramiZbirke(const std::string& mapa, const std::string& nastavitve) {
+  return [mapa, nastavitve](Zaslon& zaslon) {
+    auto p = std::make_unique<ProgramZbirke>(zaslon, nastavitve);
+    p->kelmor.FormCreate("!izvoz!", mapa);
+    return std::unique_ptr<ProgramJN>(std::move(p));
+  };
+}
+
 }  // namespace kelmor

@@ -5,11 +5,12 @@
 #include "app/nastavitve.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
-#include "excel/zascita.h"
 #include "excel/prenos_xls.h"
+#include "excel/zascita.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
 #include "transfer/prenos_v_bazo.h"
+#include "transfer/zbirka_jn.h"
 
 namespace kelmor {
 
@@ -58,5 +59,9 @@ class KELMOR : private VstopFunkcije {
   PrenosXls m_xls{m_delaj, m_zaslon};
   PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
 };
+
+// The root as one bidder's program of the institution's batch (ZbirkaJN): started with
+// "!izvoz!" on the tender folder `mapa` (UTF-8) with the settings file `nastavitve`.
+NoviProgramJN ProgramiZbirke(const std::string& mapa, const std::string& nastavitve);
 
 }  // namespace kelmor
