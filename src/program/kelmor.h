@@ -10,6 +10,7 @@
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
 #include "transfer/prenos_v_bazo.h"
+#include "transfer/primerjava_jn.h"
 #include "transfer/zbirka_jn.h"
 
 namespace kelmor {
@@ -40,6 +41,8 @@ class KELMOR : private VstopFunkcije {
   PrenosXls& Xls() { return m_xls; }
   // The transfer strip Panel25 of the institution's mode.
   PrenosVBazo& Prenos() { return m_prenos; }
+  // "Primerjava ponudb" of the strip: the offers of the tender in the database compared.
+  PrimerjavaJN& Primerjava() { return m_primerjava; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -58,6 +61,7 @@ class KELMOR : private VstopFunkcije {
   Zascita m_zascita;
   PrenosXls m_xls{m_delaj, m_zaslon};
   PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
+  PrimerjavaJN m_primerjava{m_vstop, m_prenos, m_zaslon};
 };
 
 // The root as one bidder's program of the institution's batch (ZbirkaJN): started with

@@ -1,6 +1,9 @@
 #include "transfer/zbirka_jn.h"
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "data/cp1250.h"
 #include "sheet/stevilo.h"
@@ -108,6 +111,24 @@ PonudnikZbirkeJN ZbirkaJN::Prenesi(const std::string& mapa, BazaJN& baza) const 
     prenos.Edit39 = cp1250::fromUtf8(m_pripona);
     prenos.Edit40 = cp1250::fromUtf8(m_povpID);
     zaslon.Sporocila.clear();
+    const std::string kdo = cp1250::upper(cp1250::trim(vstop.Edit_NAZIV)) + '\x1f' +
+                            cp1250::upper(cp1250::trim(vstop.Edit_DS));
+    {
+      std::unique_lock<std::mutex> l(m_mutex);
+      m_prosto.wait(l, [&] { return !m_vTeku.count(kdo); });
+      m_vTeku.insert(kdo);
+    }
+    struct Sprosti {
+      const ZbirkaJN& z;
+      const std::string& kdo;
+      ~Sprosti() {
+        {
+          std::lock_guard<std::mutex> l(z.m_mutex);
+          z.m_vTeku.erase(kdo);
+        }
+        z.m_prosto.notify_all();
+      }
+    } sprosti{*this, kdo};
     const IzidPrenosaJN izid = prenos.Export_JN(baza);
 
     std::vector<std::string> sporocila;
@@ -135,6 +156,48 @@ PonudnikZbirkeJN ZbirkaJN::Prenesi(const std::string& mapa, BazaJN& baza) const 
     p.Razlog = e.what();
   }
   return p;
+}
+
+void ZbirkaJN::PrenesiVse(const std::vector<std::string>& mape, int niti, const PoveziJN& povezi,
+                          const std::function<void(const PonudnikZbirkeJN&)>& izid) const {
+  std::vector<std::optional<PonudnikZbirkeJN>> izidi(mape.size());
+  std::mutex mx;
+  std::condition_variable nov;
+  std::atomic<size_t> naslednja{0};
+  auto delavec = [&] {
+    std::string napaka;
+    std::unique_ptr<BazaJN> baza;
+    try {
+      baza = povezi(napaka);
+    } catch (const std::exception& e) {
+      napaka = e.what();
+    }
+    for (size_t i; (i = naslednja++) < mape.size();) {
+      PonudnikZbirkeJN p;
+      if (baza) {
+        p = Prenesi(mape[i], *baza);
+      } else {
+        p.Mapa = mape[i];
+        p.Razlog = "povezava z bazo JN ni uspela: " + napaka;
+      }
+      {
+        std::lock_guard<std::mutex> l(mx);
+        izidi[i] = std::move(p);
+      }
+      nov.notify_one();
+    }
+  };
+  const size_t n = std::min(mape.size(), static_cast<size_t>(std::max(niti, 1)));
+  std::vector<std::thread> delavci;
+  for (size_t k = 0; k < n; ++k) delavci.emplace_back(delavec);
+  for (size_t i = 0; i < mape.size(); ++i) {
+    std::unique_lock<std::mutex> l(mx);
+    nov.wait(l, [&] { return izidi[i].has_value(); });
+    const PonudnikZbirkeJN p = *izidi[i];
+    l.unlock();
+    izid(p);
+  }
+  for (std::thread& t : delavci) t.join();
 }
 
 bool ZbirkaJN::Beri(const std::string& mapa, PonudbaPrimerjave& ponudba,

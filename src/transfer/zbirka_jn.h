@@ -1,7 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,8 +73,16 @@ class ZbirkaJN {
   // nullptr and the reason (UTF-8, one line) when it cannot.
   std::unique_ptr<ProgramJN> Nalozi(const std::string& mapa, ZaslonZbirke& zaslon,
                                     std::string& razlog) const;
-  // Transfers one bidder folder over `baza`. Never throws.
+  // Transfers one bidder folder over `baza`. Never throws. Two transfers of the same bidder
+  // (name and tax number) never overlap, so that the later one sees the earlier one's rows.
   PonudnikZbirkeJN Prenesi(const std::string& mapa, BazaJN& baza) const;
+  // Transfers every folder with `niti` workers, each over a connection of its own that
+  // `povezi` opens in the worker's thread (nullptr and the reason when it cannot: that worker's
+  // folders fail with it). `izid` gets the results in the folders' order, in the calling
+  // thread, as soon as each is known.
+  using PoveziJN = std::function<std::unique_ptr<BazaJN>(std::string& napaka)>;
+  void PrenesiVse(const std::vector<std::string>& mape, int niti, const PoveziJN& povezi,
+                  const std::function<void(const PonudnikZbirkeJN&)>& izid) const;
   // The offer of one bidder folder as the comparison reads it; false and the reason when the
   // folder cannot be loaded.
   bool Beri(const std::string& mapa, PonudbaPrimerjave& ponudba, std::string& razlog) const;
@@ -82,6 +93,10 @@ class ZbirkaJN {
  private:
   NoviProgramJN m_novi;
   std::string m_pripona, m_povpID;
+  // The bidders whose transfer is running.
+  mutable std::mutex m_mutex;
+  mutable std::condition_variable m_prosto;
+  mutable std::set<std::string> m_vTeku;
 };
 
 // The offer of a loaded program's sheet (slot 1, every sheet row) for the comparison.

@@ -25,6 +25,7 @@
 #include "panel_import_okno.h"
 #include "pisave.h"
 #include "prenos_trak.h"
+#include "primerjava_gumb.h"
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
 #include "varno.h"
@@ -174,6 +175,8 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_panelImport = new PanelImportOkno(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, this);
   new PrenosTrak(
+      m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
+  new PrimerjavaGumb(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
 
   connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);

@@ -11,6 +11,7 @@
 #include "okolje_jn.h"
 #include "program/kelmor.h"
 #include "razpis.h"
+#include "transfer/qt_baza_jn.h"
 #include "transfer/stolpci_jn.h"
 #include "transfer/zbirka_jn.h"
 #include "zaslon_zapis.h"
@@ -149,6 +150,33 @@ TEST_P(ZbirkaTest, TheComparisonFromTheDatabaseIsTheOneFromTheFolders) {
   }
   EXPECT_EQ(b.Skupaj(), a.Skupaj());
   EXPECT_TRUE(PonudbeIzBazeJN(bralec->baza(), pripona, "60").empty()) << "another tender's";
+}
+
+TEST_P(ZbirkaTest, WorkersSideBySideNeverTransferOneBidderTwice) {
+  const std::string kopija = m.r.pot() + "ponudnik-medilab-kopija";
+  fs::copy(m.r.pot() + "ponudnik-medilab", kopija);
+  std::vector<std::string> mape = m.Vse();
+  mape.insert(mape.begin() + 2, kopija);
+  mape.push_back(m.r.pot() + "ponudnik-medilab");
+  std::vector<PonudnikZbirkeJN> izidi;
+  zbirka->PrenesiVse(
+      mape, 4,
+      [&](std::string& napaka) -> std::unique_ptr<BazaJN> {
+        return QtBazaJN::Odpri(test::PovezavaTesta(GetParam(), m.r.pot()), "", "", napaka);
+      },
+      [&](const PonudnikZbirkeJN& p) { izidi.push_back(p); });
+  ASSERT_EQ(izidi.size(), mape.size());
+  int zapisanih = 0, prej = 0;
+  for (size_t i = 0; i < mape.size(); ++i) {
+    EXPECT_EQ(izidi[i].Mapa, mape[i]) << "the results come in the folders' order";
+    zapisanih += izidi[i].Izid == Stanje::Zapisano;
+    prej += izidi[i].Izid == Stanje::ZePreneseno;
+  }
+  EXPECT_EQ(izidi[1].Izid, Stanje::Napaka);
+  EXPECT_EQ(zapisanih, 4);
+  EXPECT_EQ(prej, 2) << "Medilab's copy and its second mention";
+  EXPECT_EQ(Stevilo(TabelaGlaveJN(pripona)), "4");
+  EXPECT_EQ(Stevilo(TabelaPozicijJN(pripona)), std::to_string(4 * 408));
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ZbirkaTest, testing::Values(ZaledjeJN::SQLite));

@@ -46,6 +46,8 @@ const char* const kPomoc =
     "  --povpid ID         številka razpisa (\"PovpID\", privzeto 59)\n"
     "  --ustvari-tabele    na strežniku ustvari manjkajoči tabeli (SQLite jih ustvari vedno)\n"
     "  --izhod DAT         zvezek primerjave (privzeto MAPA/Primerjava_ponudb.xlsx)\n"
+    "  --niti N            hkratni prenosi, vsak s svojo povezavo (privzeto 1 za SQLite, 4 za\n"
+    "                      strežnik); istega ponudnika nikoli dva hkrati\n"
     "  -h, --help          ta pomoč\n"
     "\n"
     "Vsak ponudnik dobi svojo vrstico (ZAPISANO, ŽE PRENESENO ali NAPAKA z razlogom), na koncu\n"
@@ -59,6 +61,7 @@ struct Ukaz {
   std::string Mapa, Nastavitve, Sqlite, Izhod;
   std::string Pripona = "_1", PovpID = "59";
   bool UstvariTabele = false, IzBaze = false, Pomoc = false;
+  int Niti = 0;  // 0: by the database
   std::vector<std::string> Mape;
   std::string Napaka;
 };
@@ -88,6 +91,15 @@ Ukaz Razberi(const std::vector<std::string>& a) {
       vrednost(u.PovpID);
     } else if (x == "--izhod") {
       vrednost(u.Izhod);
+    } else if (x == "--niti") {
+      std::string n;
+      vrednost(n);
+      if (u.Napaka.empty() &&
+          (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 2 ||
+           std::stoi(n) < 1))
+        u.Napaka = "--niti potrebuje število od 1 do 99";
+      else if (u.Napaka.empty())
+        u.Niti = std::stoi(n);
     } else if (x == "--ustvari-tabele") {
       u.UstvariTabele = true;
     } else if (x == "--iz-baze") {
@@ -127,20 +139,26 @@ std::string BeriGeslo(const std::string& vprasanje) {
   return geslo;
 }
 
-// The connection of the settings, or of --sqlite; nullptr after the message.
-std::unique_ptr<BazaJN> Povezi(const Ukaz& u, const std::string& mapa) {
+// The connection of the settings, or of --sqlite; nullptr after the message. `p` and `geslo`
+// say how to open more of them.
+std::unique_ptr<BazaJN> Povezi(const Ukaz& u, const std::string& mapa, PovezavaBaze& p,
+                               std::string& geslo) {
   Nastavitve n;
   if (const std::string napaka = n.Beri(Nastavitve::Pot(u.Nastavitve)); !napaka.empty()) {
     std::cerr << "kelmor-jn: " << napaka << "\n";
     return nullptr;
   }
-  PovezavaBaze p = n.Povezava();
+  p = n.Povezava();
   if (!u.Sqlite.empty()) p = {"QSQLITE", u.Sqlite, "", 0, "", ""};
+  if ((p.Gonilnik.empty() || p.Gonilnik == "QSQLITE") && p.Datoteka.empty())
+    p.Datoteka = mapa + "KelmorJN.sqlite";
   std::string napaka;
-  auto baza = QtBazaJN::Odpri(p, "", mapa + "KelmorJN.sqlite", napaka);
+  auto baza = QtBazaJN::Odpri(p, "", "", napaka);
   const bool sqlite = p.Gonilnik.empty() || p.Gonilnik == "QSQLITE";
-  if (!baza && !sqlite && QtBazaJN::ZahtevaGeslo(napaka) && ::isatty(STDIN_FILENO))
-    baza = QtBazaJN::Odpri(p, BeriGeslo("Geslo za bazo JN (" + p.Uporabnik + "):"), "", napaka);
+  if (!baza && !sqlite && QtBazaJN::ZahtevaGeslo(napaka) && ::isatty(STDIN_FILENO)) {
+    geslo = BeriGeslo("Geslo za bazo JN (" + p.Uporabnik + "):");
+    baza = QtBazaJN::Odpri(p, geslo, "", napaka);
+  }
   if (!baza) {
     std::cerr << "kelmor-jn: povezava z bazo JN ni uspela: " << napaka << "\n";
     return nullptr;
@@ -157,15 +175,25 @@ std::unique_ptr<BazaJN> Povezi(const Ukaz& u, const std::string& mapa) {
   return baza;
 }
 
-int Prenesi(const Ukaz& u, const ZbirkaJN& zbirka, BazaJN& baza) {
+int Prenesi(const Ukaz& u, const ZbirkaJN& zbirka, const std::string& mapa) {
+  PovezavaBaze p;
+  std::string geslo;
+  auto prva = Povezi(u, mapa, p, geslo);
+  if (!prva) return kBrezBaze;
+  const int niti = u.Niti > 0 ? u.Niti : prva->Narecje() == NarecjeJN::SQLite ? 1 : 4;
+  prva.reset();
   int zapisanih = 0, prej = 0, napak = 0;
-  for (const std::string& m : u.Mape) {
-    const PonudnikZbirkeJN p = zbirka.Prenesi(m, baza);
-    std::cout << ZbirkaJN::Vrstica(p) << std::endl;
-    (p.Izid == PonudnikZbirkeJN::Stanje::Zapisano      ? zapisanih
-     : p.Izid == PonudnikZbirkeJN::Stanje::ZePreneseno ? prej
-                                                       : napak)++;
-  }
+  zbirka.PrenesiVse(
+      u.Mape, niti,
+      [&](std::string& napaka) -> std::unique_ptr<BazaJN> {
+        return QtBazaJN::Odpri(p, geslo, "", napaka);
+      },
+      [&](const PonudnikZbirkeJN& r) {
+        std::cout << ZbirkaJN::Vrstica(r) << std::endl;
+        (r.Izid == PonudnikZbirkeJN::Stanje::Zapisano      ? zapisanih
+         : r.Izid == PonudnikZbirkeJN::Stanje::ZePreneseno ? prej
+                                                           : napak)++;
+      });
   std::cout << "Skupaj ponudnikov " << u.Mape.size() << ": zapisanih " << zapisanih
             << ", že prenesenih " << prej << ", z napako " << napak << "." << std::endl;
   return napak == 0 ? kVsiUspesni : kNekateriNeuspesni;
@@ -175,7 +203,9 @@ int Primerjaj(const Ukaz& u, const ZbirkaJN& zbirka, const std::string& mapa) {
   std::vector<PonudbaPrimerjave> ponudbe;
   int napak = 0;
   if (u.IzBaze) {
-    auto baza = Povezi(u, mapa);
+    PovezavaBaze p;
+    std::string geslo;
+    auto baza = Povezi(u, mapa, p, geslo);
     if (!baza) return kBrezBaze;
     try {
       ponudbe = PonudbeIzBazeJN(*baza, u.Pripona, u.PovpID);
@@ -239,7 +269,5 @@ int main(int argc, char** argv) {
   }
   const ZbirkaJN zbirka(ProgramiZbirke(mapa, u.Nastavitve), u.Pripona, u.PovpID);
   if (u.Ime == "primerjaj") return Primerjaj(u, zbirka, mapa);
-  auto baza = Povezi(u, mapa);
-  if (!baza) return kBrezBaze;
-  return Prenesi(u, zbirka, *baza);
+  return Prenesi(u, zbirka, mapa);
 }
