@@ -8,9 +8,12 @@ namespace kelmor {
 KELMOR::KELMOR(Zaslon& zaslon, VstopOkna& okna, const std::string& nastavitve)
     : m_zaslon(zaslon),
       m_potNastavitev(Nastavitve::Pot(nastavitve)),
+      m_zaslonLista(zaslon),
       m_vstop(zaslon, okna, m_delaj, *this),
-      m_delaj(m_vstop, zaslon),
-      m_zascita(m_vstop, zaslon, m_nastavitve) {}
+      m_delaj(m_vstop, m_zaslonLista),
+      m_zascita(m_vstop, zaslon, m_nastavitve),
+      m_izvozXls(m_vstop, m_delaj, zaslon, m_zaslonLista),
+      m_uvozXls(m_vstop, m_delaj, m_porocilo, zaslon, m_zaslonLista) {}
 
 KELMOR::~KELMOR() = default;
 

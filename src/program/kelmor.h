@@ -5,8 +5,11 @@
 #include "app/nastavitve.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
+#include "excel/izvoz_import.h"
 #include "excel/prenos_xls.h"
+#include "excel/uvoz.h"
 #include "excel/zascita.h"
+#include "excel/zaslon_lista.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
 #include "transfer/prenos_v_bazo.h"
@@ -43,6 +46,9 @@ class KELMOR : private VstopFunkcije {
   PrenosVBazo& Prenos() { return m_prenos; }
   // "Primerjava ponudb" of the strip: the offers of the tender in the database compared.
   PrimerjavaJN& Primerjava() { return m_primerjava; }
+  // "EXPORT v XLS - priprava za IMPORT" and "IMPORT iz  XLS".
+  IzvozImport& IzvozXls() { return m_izvozXls; }
+  Uvoz& UvozXls() { return m_uvozXls; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -55,6 +61,8 @@ class KELMOR : private VstopFunkcije {
   Zaslon& m_zaslon;
   kelmor::Nastavitve m_nastavitve;
   std::string m_potNastavitev;
+  // The sheet's screen: runs through every row hold its repaints and collect its messages.
+  ZaslonLista m_zaslonLista;
   TVSTOP m_vstop;
   TKELMOR_DELAJ m_delaj;
   PanelImport m_porocilo;
@@ -62,6 +70,8 @@ class KELMOR : private VstopFunkcije {
   PrenosXls m_xls{m_delaj, m_zaslon};
   PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
   PrimerjavaJN m_primerjava{m_vstop, m_prenos, m_zaslon};
+  IzvozImport m_izvozXls;
+  Uvoz m_uvozXls;
 };
 
 // The root as one bidder's program of the institution's batch (ZbirkaJN): started with

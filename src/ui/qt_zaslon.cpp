@@ -34,7 +34,8 @@ void QtZaslon::Sporocilo(const std::string& text) {
   // A message must never sit behind a busy cursor.
   const bool zaposlen = m_zaposlen > 0;
   if (zaposlen) QApplication::restoreOverrideCursor();
-  QMessageBox::information(Lastnik(), kNaslov, Q(text));
+  // What the program says this way is a refusal or a failure: a warning, not a notice.
+  QMessageBox::warning(Lastnik(), kNaslov, Q(text));
   if (zaposlen) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 

@@ -363,6 +363,15 @@ TEST(ExcelWorkbook, OpeningAddsMissingPartsAndDropsTheCalculationChain) {
   EXPECT_TRUE(pkg.has("xl/sharedStrings.xml"));
 }
 
+// openpyxl stores a formula it did not compute with an empty value element.
+TEST(ExcelWorkbook, AFormulaWithAnEmptyValueHasNoCachedResult) {
+  auto parts = test::MinimalParts("<row r=\"1\"><c r=\"A1\"><f>1+0.25</f><v></v></c></row>");
+  auto wb = Workbook::openBytes(test::ZipOf(parts), "openpyxl.xlsx");
+  EXPECT_EQ(wb.value(1, 1).formula, "1+0.25");
+  EXPECT_EQ(wb.value(1, 1).kind, CellValue::Kind::Empty);
+  EXPECT_EQ(wb.displayText(1, 1), "");
+}
+
 TEST(ExcelWorkbook, SaveIsAtomicAndKeepsTheOldFileOnFailure) {
   TempDir dir;
   auto wb = Workbook::create();
