@@ -175,6 +175,8 @@ void ZbirkaJN::PrenesiVse(const std::vector<std::string>& mape, int niti, const 
     for (size_t i; (i = naslednja++) < mape.size();) {
       PonudnikZbirkeJN p;
       if (baza) {
+        std::unique_lock<std::mutex> sqlite(m_sqlite, std::defer_lock);
+        if (baza->Narecje() == NarecjeJN::SQLite) sqlite.lock();
         p = Prenesi(mape[i], *baza);
       } else {
         p.Mapa = mape[i];

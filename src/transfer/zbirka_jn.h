@@ -79,7 +79,7 @@ class ZbirkaJN {
   // Transfers every folder with `niti` workers, each over a connection of its own that
   // `povezi` opens in the worker's thread (nullptr and the reason when it cannot: that worker's
   // folders fail with it). `izid` gets the results in the folders' order, in the calling
-  // thread, as soon as each is known.
+  // thread, as soon as each is known. Transfers into SQLite run one at a time.
   using PoveziJN = std::function<std::unique_ptr<BazaJN>(std::string& napaka)>;
   void PrenesiVse(const std::vector<std::string>& mape, int niti, const PoveziJN& povezi,
                   const std::function<void(const PonudnikZbirkeJN&)>& izid) const;
@@ -97,6 +97,9 @@ class ZbirkaJN {
   mutable std::mutex m_mutex;
   mutable std::condition_variable m_prosto;
   mutable std::set<std::string> m_vTeku;
+  // One SQLite file takes one writer at a time: two transactions that read before they write
+  // would refuse each other at once instead of waiting.
+  mutable std::mutex m_sqlite;
 };
 
 // The offer of a loaded program's sheet (slot 1, every sheet row) for the comparison.
