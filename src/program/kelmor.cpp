@@ -50,6 +50,28 @@ void KELMOR::PredDelom() { m_stanje.Zgradi(); }
 void KELMOR::Prilepi(const std::string& utf8) {
   ZaslonLista::Zadrzano z(m_zaslonLista, false);
   m_lepi.Prilepi(utf8);
+namespace {
+
+struct ProgramZbirke : ProgramJN, VstopOkna {
+  ProgramZbirke(Zaslon& zaslon, const std::string& nastavitve)
+      : kelmor(zaslon, *this, nastavitve) {}
+  void PrikaziDelaj() override {}
+  void ZapriVstop() override {}
+  TVSTOP& Vstop() override { return kelmor.Vstop(); }
+  TKELMOR_DELAJ& Delaj() override { return kelmor.Delaj(); }
+  PanelImport& Porocilo() override { return kelmor.Porocilo(); }
+  PrenosVBazo& Prenos() override { return kelmor.Prenos(); }
+  KELMOR kelmor;
+};
+
+}  // namespace
+
+NoviProgramJN ProgramiZbirke(const std::string& mapa, const std::string& nastavitve) {
+  return [mapa, nastavitve](Zaslon& zaslon) {
+    auto p = std::make_unique<ProgramZbirke>(zaslon, nastavitve);
+    p->kelmor.FormCreate("!izvoz!", mapa);
+    return std::unique_ptr<ProgramJN>(std::move(p));
+  };
 }
 
 }  // namespace kelmor

@@ -15,6 +15,8 @@
 #include "sheet/panel_import.h"
 #include "sheet/stanje_ponudbe.h"
 #include "transfer/prenos_v_bazo.h"
+#include "transfer/primerjava_jn.h"
+#include "transfer/zbirka_jn.h"
 
 namespace kelmor {
 
@@ -50,6 +52,8 @@ class KELMOR : private VstopFunkcije {
   void Prilepi(const std::string& utf8);
   // The transfer strip Panel25 of the institution's mode.
   PrenosVBazo& Prenos() { return m_prenos; }
+  // "Primerjava ponudb" of the strip: the offers of the tender in the database compared.
+  PrimerjavaJN& Primerjava() { return m_primerjava; }
   // "EXPORT v XLS - priprava za IMPORT" and "IMPORT iz  XLS".
   IzvozImport& IzvozXls() { return m_izvozXls; }
   Uvoz& UvozXls() { return m_uvozXls; }
@@ -76,8 +80,13 @@ class KELMOR : private VstopFunkcije {
   StanjePonudbe m_stanje{m_delaj, m_zaslonLista};
   Lepljenje m_lepi{m_delaj, m_zaslonLista};
   PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
+  PrimerjavaJN m_primerjava{m_vstop, m_prenos, m_zaslon};
   IzvozImport m_izvozXls;
   Uvoz m_uvozXls;
 };
+
+// The root as one bidder's program of the institution's batch (ZbirkaJN): started with
+// "!izvoz!" on the tender folder `mapa` (UTF-8) with the settings file `nastavitve`.
+NoviProgramJN ProgramiZbirke(const std::string& mapa, const std::string& nastavitve);
 
 }  // namespace kelmor

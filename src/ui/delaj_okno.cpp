@@ -31,6 +31,7 @@
 #include "pisave.h"
 #include "ponudnik_orodja.h"
 #include "prenos_trak.h"
+#include "primerjava_gumb.h"
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
 #include "uvoz_gumbi.h"
@@ -219,6 +220,8 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_panelImport = new PanelImportOkno(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, this);
   new PrenosTrak(
+      m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
+  new PrimerjavaGumb(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
 
   connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);

@@ -17,3 +17,25 @@ cp "$here/demo/Kelmor.ini" "$work/"
 cp -r "$out/Baza" "$work/"
 "$build/tools/demo/kelmor-demo-ponudnik" "$work" 2>/dev/null
 cp "$work/Baza/POM2027.baz" "$out/ponudnik-medilab/POM2027.baz"
+
+# More sample bidders for the institution's collection and comparison of the offers: other
+# prices, one offering every lot, one leaving lots out, one offering lots in part.
+ponudnik() {
+  local mapa=$1
+  shift
+  rm -rf "$work"
+  mkdir -p "$work" "$out/$mapa"
+  cp "$here/demo/Kelmor.ini" "$work/"
+  cp -r "$out/Baza" "$work/"
+  "$build/tools/demo/kelmor-demo-ponudnik" "$work" "$@" 2>/dev/null
+  cp "$work/Baza/POM2027.baz" "$out/$mapa/POM2027.baz"
+}
+ponudnik ponudnik-sanomed --naziv "Sanomed d.o.o." --ds SI23456789 \
+  --kontakt "Marko Kovač, 02 345 67 89, marko.kovac@sanomed.si" --znamka Sano --katalog SN- \
+  --cene 1 --brez - --delno -
+ponudnik ponudnik-bolnis --naziv "Bolnis trade d.o.o." --ds SI34567890 \
+  --kontakt "Petra Zupan, 03 456 78 90, petra@bolnis.si" --znamka Bolni --katalog BT- \
+  --cene 2 --brez 31-64 --delno 13
+ponudnik ponudnik-zdravje --naziv "Zdravje plus d.o.o." --ds SI45678901 \
+  --kontakt "Luka Horvat, 04 567 89 01, luka.horvat@zdravje-plus.si" --znamka Vita \
+  --katalog ZP- --cene 3 --brez 20-25 --delno 3,8,18
