@@ -11,7 +11,8 @@ for f in Baza/POM2027.baz Baza/CBZ.baz ponudnik-medilab/POM2027.baz; do
 done
 # Every sample bidder folder, the committed ones and those the tools make.
 for d in "$here"/demo/ponudnik-* "$tmp"/ponudnik-*; do
-  f=$(basename "$d")/POM2027.baz
-  cmp "$here/demo/$f" "$tmp/$f" || { echo "demo/$f differs from what the tools make"; status=1; }
+  for f in "$(basename "$d")/POM2027.baz" "$(basename "$d")/Kelmor.odtis"; do
+    cmp "$here/demo/$f" "$tmp/$f" || { echo "demo/$f differs from what the tools make"; status=1; }
+  done
 done
 exit $status
