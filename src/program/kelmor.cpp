@@ -50,6 +50,8 @@ void KELMOR::PredDelom() { m_stanje.Zgradi(); }
 void KELMOR::Prilepi(const std::string& utf8) {
   ZaslonLista::Zadrzano z(m_zaslonLista, false);
   m_lepi.Prilepi(utf8);
+}
+
 namespace {
 
 struct ProgramZbirke : ProgramJN, VstopOkna {

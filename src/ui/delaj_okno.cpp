@@ -25,6 +25,7 @@
 #include <algorithm>
 
 #include "besedilo.h"
+#include "gumb.h"
 #include "mreza_model.h"
 #include "mreza_pogled.h"
 #include "panel_import_okno.h"
@@ -41,16 +42,6 @@
 
 namespace kelmor::ui {
 namespace {
-
-QPushButton* Gumb(const char* ime, const char* napis, QWidget* parent) {
-  auto* b = new QPushButton(T(napis), parent);
-  b->setObjectName(QString::fromLatin1(ime));
-  b->setFont(Pisave::SansKrepka(11));
-  // Enter presses the focused button, as Space does.
-  b->setAutoDefault(true);
-  b->setFocusPolicy(Qt::TabFocus);
-  return b;
-}
 
 QRadioButton* Radio(const char* ime, const char* napis, QWidget* parent) {
   auto* r = new QRadioButton(T(napis), parent);

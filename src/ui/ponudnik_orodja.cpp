@@ -13,6 +13,7 @@
 
 #include "besedilo.h"
 #include "delaj_okno.h"
+#include "gumb.h"
 #include "mreza_model.h"
 #include "mreza_pogled.h"
 #include "pisave.h"
@@ -63,10 +64,7 @@ PonudnikOrodja::PonudnikOrodja(DelajOkno& okno, KELMOR& kelmor, Zaslon& zaslon,
   m_trak->setObjectName(QStringLiteral("StanjePonudbe"));
   m_trak->setFont(Pisave::SansKrepka(11));
   m_trak->setTextFormat(Qt::PlainText);
-  m_naslednji = new QPushButton(T("Naslednji nepopoln sklop (F3)"), stars);
-  m_naslednji->setObjectName(QStringLiteral("NaslednjiNepopolnSklop"));
-  m_naslednji->setFont(Pisave::SansKrepka(11));
-  m_naslednji->setFocusPolicy(Qt::TabFocus);
+  m_naslednji = Gumb("NaslednjiNepopolnSklop", "Naslednji nepopoln sklop (F3)", stars);
   vrsta->addWidget(m_trak, 1);
   vrsta->addWidget(m_naslednji);
   postavitev->addLayout(vrsta);

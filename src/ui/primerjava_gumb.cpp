@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "besedilo.h"
+#include "gumb.h"
 #include "pisave.h"
 #include "program/kelmor.h"
 
@@ -14,10 +15,7 @@ PrimerjavaGumb::PrimerjavaGumb(KELMOR& kelmor,
                                std::function<void(const std::function<void()>&)> dogodek,
                                QFrame* panel25)
     : QObject(panel25), m_kelmor(kelmor), m_dogodek(std::move(dogodek)) {
-  m_gumb = new QPushButton(T("Primerjava ponudb"), panel25);
-  m_gumb->setObjectName(QStringLiteral("PrimerjavaPonudb"));
-  m_gumb->setFont(Pisave::SansKrepka(11));
-  m_gumb->setFocusPolicy(Qt::TabFocus);
+  m_gumb = Gumb("PrimerjavaPonudb", "Primerjava ponudb", panel25);
   // Before the strip's closing stretch, so that it stands beside PovpID.
   auto* l = static_cast<QBoxLayout*>(panel25->layout());
   l->insertSpacing(l->count() - 1, 16);
