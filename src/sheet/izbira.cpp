@@ -29,16 +29,20 @@ void TKELMOR_DELAJ::opustiVrstico(int k) {
   SMMoj(sporocilo);
 }
 
+void TKELMOR_DELAJ::premakniBrezPreverjanja(int row) {
+  PremikVrstice = true;
+  SG_TEMPLATE_POM.MoveToRow(row);
+  m_zaslon.Osvezi();
+  NastaviUndo(row);
+  PremikVrstice = false;
+}
+
 bool TKELMOR_DELAJ::premikVrstice(int row) {
   StringGrid& g = SG_TEMPLATE_POM;
   if (PopustRazpisaNapacen(g.Row())) {
     // The bidder cannot correct the tender's discount: the row stays as stored, the move goes on.
     opustiVrstico(g.Row());
-    PremikVrstice = true;
-    g.MoveToRow(row);
-    m_zaslon.Osvezi();
-    NastaviUndo(row);
-    PremikVrstice = false;
+    premakniBrezPreverjanja(row);
     osveziDolgiOpis(row);
     if (PopustRazpisaNapacen(row)) SMMoj(popustRazpisa(row));
     return true;
@@ -85,13 +89,7 @@ bool TKELMOR_DELAJ::SG_TEMPLATE_POMSelectCell(int col, int row) {
   }
   const bool zakljucen = VSTOP.Zakljucen();
   if (zakljucen) {
-    if (!PremikVrstice) {
-      PremikVrstice = true;
-      g.MoveToRow(row);
-      m_zaslon.Osvezi();
-      NastaviUndo(row);
-      PremikVrstice = false;
-    }
+    if (!PremikVrstice) premakniBrezPreverjanja(row);
     osveziDolgiOpis(row);
     return true;
   }

@@ -217,6 +217,8 @@ class TKELMOR_DELAJ {
   // False when the current row could not be saved: nothing changed.
   bool filter(const char* prvi, const char* drugi);
   bool premikVrstice(int row);
+  // The program's own move to `row` (nothing checked or saved), with the row's undo copy.
+  void premakniBrezPreverjanja(int row);
   // Field f of grid row k as IsciPoljeExt gives its text.
   std::string normaliziraj(int f, int k);
   Stevilo poljeStevilo(const std::string& ime, int k, bool& prisotno);
