@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <ctime>
+#include <utility>
 
 #include "data/cp1250.h"
 #include "sheet/kelmor_delaj.h"
@@ -111,6 +112,15 @@ void TVSTOP::VstopPOM() {
     m_zaslon.Sporocilo(W("Obvezno navesti Naziv ponudnika, D.Š. Ponudnika in Kontakt ponudnika!"));
     return;
   }
+  // The headers hold these values inside "<%KEY=...%>" tags.
+  for (const auto& [vrednost, polje] : {std::pair{&Firma, "Naziv ponudnika"},
+                                        {&DS, "D.Š. Ponudnika"},
+                                        {&Kontakt, "Kontakt ponudnika"}})
+    if (vrednost->find("<%") != std::string::npos || vrednost->find("%>") != std::string::npos) {
+      m_zaslon.Pisk();
+      m_zaslon.Sporocilo(W(polje) + W(" ne sme vsebovati znakov \"<%\" in \"%>\"."));
+      return;
+    }
   // Only in the export mode can the bases be missing: no bidder folder has been loaded yet.
   if (Tag == 0) {
     m_zaslon.Pisk();

@@ -1,19 +1,111 @@
 #include "baza.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "cp1250.h"
 
 namespace kelmor {
 namespace {
 
-int windowsKoda(int err) {
+// Journal record: magic, position, count, the file's size, checksum of the three and the old
+// bytes; then the old bytes. A record cut short by a kill fails its checksum, and then the base
+// file was not touched yet.
+constexpr char kZnak[8] = {'K', 'E', 'L', 'M', 'O', 'R', 'D', '1'};
+constexpr std::size_t kGlavaDnevnika = 40;
+constexpr std::int64_t kNajvecVDnevniku = 1 << 20;
+
+std::uint64_t vsota(const char* p, std::size_t n, std::uint64_t h = 14695981039346656037ull) {
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+  return h;
+}
+
+void vpisi64(char* p, std::int64_t v) { std::memcpy(p, &v, sizeof v); }
+std::int64_t beri64(const char* p) {
+  std::int64_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Returns 0 or errno; `done` tells how many bytes reached the file.
+int pisiVse(int fd, std::int64_t pos, const char* src, std::size_t count, std::size_t& done) {
+  done = 0;
+  while (done < count) {
+    const ssize_t n =
+        ::pwrite(fd, src + done, count - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int beriVse(int fd, std::int64_t pos, char* dest, std::size_t count, std::size_t& done) {
+  done = 0;
+  while (done < count) {
+    const ssize_t n =
+        ::pread(fd, dest + done, count - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Puts back the old bytes of a write that a killed process left unfinished. Returns 0 or errno.
+int obnoviIzDnevnika(int fd, const std::string& path, std::int64_t size) {
+  const std::string jp = path + BazaDatoteka::kDnevnik;
+  const int j = ::open(jp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (j < 0) return 0;
+  struct stat st {};
+  if (::fstat(j, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(j);
+    return 0;
+  }
+  std::string rec(kGlavaDnevnika + static_cast<std::size_t>(kNajvecVDnevniku), '\0');
+  std::size_t got = 0;
+  const int err = beriVse(j, 0, rec.data(), rec.size(), got);
+  ::close(j);
+  if (err != 0) return 0;
+  rec.resize(got);
+  bool veljaven = rec.size() >= kGlavaDnevnika && std::memcmp(rec.data(), kZnak, 8) == 0;
+  std::int64_t pos = 0, count = 0;
+  if (veljaven) {
+    pos = beri64(rec.data() + 8);
+    count = beri64(rec.data() + 16);
+    veljaven = pos >= 0 && count >= 0 && count <= kNajvecVDnevniku && pos <= size - count &&
+               beri64(rec.data() + 24) == size &&
+               rec.size() >= kGlavaDnevnika + static_cast<std::size_t>(count);
+  }
+  if (veljaven) {
+    const std::uint64_t h = vsota(rec.data() + kGlavaDnevnika, static_cast<std::size_t>(count),
+                                  vsota(rec.data() + 8, 24));
+    std::uint64_t zapisana = 0;
+    std::memcpy(&zapisana, rec.data() + 32, sizeof zapisana);
+    veljaven = h == zapisana;
+  }
+  if (veljaven) {
+    std::size_t done = 0;
+    if (const int e =
+            pisiVse(fd, pos, rec.data() + kGlavaDnevnika, static_cast<std::size_t>(count), done);
+        e != 0)
+      return e;
+  }
+  ::unlink(jp.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int WindowsKoda(int err) {
   switch (err) {
     case ENOENT:
       return 2;
@@ -32,27 +124,26 @@ int windowsKoda(int err) {
   }
 }
 
-}  // namespace
+std::string NiDatoteka(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  return S_ISDIR(st.st_mode) ? "to je mapa" : "ni navadna datoteka";
+}
 
 BazaDatoteka::~BazaDatoteka() { zapri(); }
 
-BazaDatoteka::BazaDatoteka(BazaDatoteka&& o) noexcept
-    : m_fd(o.m_fd), m_path(std::move(o.m_path)), m_map(o.m_map), m_mapLen(o.m_mapLen) {
-  o.m_fd = -1;
-  o.m_map = nullptr;
-  o.m_mapLen = 0;
-}
+BazaDatoteka::BazaDatoteka(BazaDatoteka&& o) noexcept { *this = std::move(o); }
 
 BazaDatoteka& BazaDatoteka::operator=(BazaDatoteka&& o) noexcept {
   if (this != &o) {
     zapri();
-    m_fd = o.m_fd;
+    m_fd = std::exchange(o.m_fd, -1);
+    m_dnevnik = std::exchange(o.m_dnevnik, -1);
     m_path = std::move(o.m_path);
-    m_map = o.m_map;
-    m_mapLen = o.m_mapLen;
-    o.m_fd = -1;
-    o.m_map = nullptr;
-    o.m_mapLen = 0;
+    m_velikost = std::exchange(o.m_velikost, 0);
+    m_dev = o.m_dev;
+    m_ino = o.m_ino;
+    m_vsebina = std::move(o.m_vsebina);
   }
   return *this;
 }
@@ -60,71 +151,143 @@ BazaDatoteka& BazaDatoteka::operator=(BazaDatoteka&& o) noexcept {
 int BazaDatoteka::odpri(const std::string& path) {
   zapri();
   m_path = path;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && errno != ENOENT) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return windowsKoda(errno);
+  // O_NONBLOCK: a named pipe or a device in the base's place must not hang the start.
+  const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK;
+  int fd = ::open(path.c_str(), flags);
+  if (fd < 0 && errno != ENOENT) fd = ::open(path.c_str(), flags);
+  if (fd < 0) return WindowsKoda(errno);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return 5;
   }
+  if (const int err = obnoviIzDnevnika(fd, path, st.st_size); err != 0) {
+    ::close(fd);
+    return WindowsKoda(err);
+  }
   m_fd = fd;
-  odpniPreslikavo();
+  m_velikost = st.st_size;
+  m_dev = st.st_dev;
+  m_ino = st.st_ino;
+  preberiVse();
   return 0;
 }
 
-void BazaDatoteka::odpniPreslikavo() {
-  const std::int64_t size = velikost();
-  if (size <= 0) return;
-  void* p = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, m_fd, 0);
-  if (p == MAP_FAILED) return;  // reads fall back to pread
-  m_map = static_cast<const char*>(p);
-  m_mapLen = static_cast<size_t>(size);
+void BazaDatoteka::preberiVse() {
+  const std::int64_t n = m_velikost < kNajvecVPomnilniku ? m_velikost : kNajvecVPomnilniku;
+  m_vsebina.resize(static_cast<std::size_t>(n));
+  std::size_t got = 0;
+  const int err = beriVse(m_fd, 0, m_vsebina.data(), m_vsebina.size(), got);
+  // What could not be read is read again (and reported) by beri.
+  m_vsebina.resize(err == 0 ? got : 0);
 }
 
 void BazaDatoteka::zapri() {
-  if (m_map) ::munmap(const_cast<char*>(m_map), m_mapLen);
-  m_map = nullptr;
-  m_mapLen = 0;
+  if (m_dnevnik >= 0) {
+    ::close(m_dnevnik);
+    // A journal still holding a record (its write could not be undone) waits for the next open.
+    char znak[8] = {};
+    const int j = ::open((m_path + kDnevnik).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    std::size_t got = 0;
+    const bool prazen = j >= 0 && beriVse(j, 0, znak, sizeof znak, got) == 0 &&
+                        (got < sizeof znak || std::memcmp(znak, kZnak, sizeof znak) != 0);
+    if (j >= 0) ::close(j);
+    if (prazen) ::unlink((m_path + kDnevnik).c_str());
+  }
+  m_dnevnik = -1;
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
-}
-
-std::int64_t BazaDatoteka::velikost() const {
-  struct stat st {};
-  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return -1;
-  return st.st_size;
+  m_velikost = 0;
+  m_vsebina.clear();
+  m_vsebina.shrink_to_fit();
 }
 
 void BazaDatoteka::beri(std::int64_t pos, char* dest, std::size_t count) const {
   if (m_fd < 0) throw IoNapaka("Datoteka " + m_path + " ni odprta.");
-  if (m_map && pos >= 0 && static_cast<std::size_t>(pos) + count <= m_mapLen) {
-    std::memcpy(dest, m_map + pos, count);
+  const auto kratka = [&] {
+    return IoNapaka("Datoteka " + m_path + " je prekratka: na mestu " + std::to_string(pos) +
+                    " ni " + std::to_string(count) + " zlogov.");
+  };
+  if (pos < 0 || count > static_cast<std::size_t>(INT64_MAX) ||
+      pos > m_velikost - static_cast<std::int64_t>(count))
+    throw kratka();
+  if (static_cast<std::size_t>(pos) + count <= m_vsebina.size()) {
+    std::memcpy(dest, m_vsebina.data() + pos, count);
     return;
   }
+  std::size_t got = 0;
+  if (const int err = beriVse(m_fd, pos, dest, count, got); err != 0)
+    throw IoNapaka("Napaka pri branju datoteke " + m_path + ": " + std::strerror(err));
+  if (got < count) throw kratka();
+}
+
+void BazaDatoteka::preveriIsto(std::int64_t pos, std::size_t count) const {
+  if (pos < 0 || static_cast<std::size_t>(pos) + count > m_vsebina.size())
+    throw IoNapaka("Zapis na mesto " + std::to_string(pos) + " (" + std::to_string(count) +
+                   " zlogov) leži zunaj datoteke " + m_path + ". Vpis ni shranjen.");
+  const std::string potem = " Vpis ni shranjen; zaprite program in ga zaženite znova.";
+  struct stat now {};
+  if (::stat(m_path.c_str(), &now) != 0 || now.st_dev != m_dev || now.st_ino != m_ino)
+    throw IoNapaka("Datoteka " + m_path +
+                   " je bila zamenjana ali izbrisana, odkar jo je program prebral." + potem);
+  struct stat st {};
+  if (::fstat(m_fd, &st) == 0 && st.st_size != m_velikost)
+    throw IoNapaka("Datoteka " + m_path + " se je spremenila, odkar jo je program prebral: zdaj " +
+                   "ima " + std::to_string(st.st_size) + " zlogov, prej jih je imela " +
+                   std::to_string(m_velikost) + "." + potem);
+}
+
+void BazaDatoteka::zapisiDnevnik(std::int64_t pos, std::size_t count) {
+  const std::string jp = m_path + kDnevnik;
+  if (m_dnevnik < 0)
+    m_dnevnik = ::open(jp.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (m_dnevnik < 0)
+    throw IoNapaka("Ne morem odpreti dnevnika " + jp + ": " + std::strerror(errno) +
+                   ". Vpis ni shranjen.");
+  std::string rec(kGlavaDnevnika + count, '\0');
+  std::memcpy(rec.data(), kZnak, 8);
+  vpisi64(rec.data() + 8, pos);
+  vpisi64(rec.data() + 16, static_cast<std::int64_t>(count));
+  vpisi64(rec.data() + 24, m_velikost);
+  std::memcpy(rec.data() + kGlavaDnevnika, m_vsebina.data() + pos, count);
+  const std::uint64_t h = vsota(rec.data() + kGlavaDnevnika, count, vsota(rec.data() + 8, 24));
+  std::memcpy(rec.data() + 32, &h, sizeof h);
   std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(m_fd, dest + done, count - done, static_cast<off_t>(pos + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw IoNapaka("Napaka pri branju datoteke " + m_path + ": " + std::strerror(errno));
-    if (n == 0)
-      throw IoNapaka("Datoteka " + m_path + " je prekratka: na mestu " + std::to_string(pos) +
-                     " ni " + std::to_string(count) + " zlogov.");
-    done += static_cast<std::size_t>(n);
+  if (const int err = pisiVse(m_dnevnik, 0, rec.data(), rec.size(), done); err != 0) {
+    pocistiDnevnik();  // a cut record fails its checksum anyway
+    throw IoNapaka("Napaka pri pisanju dnevnika " + jp + ": " + std::strerror(err) +
+                   ". Vpis ni shranjen.");
   }
 }
 
-void BazaDatoteka::pisi(std::int64_t pos, const char* src, std::size_t count) const {
-  if (m_fd < 0) throw IoNapaka("Datoteka " + m_path + " ni odprta.");
+bool BazaDatoteka::pocistiDnevnik() {
+  static const char nic[8] = {};
   std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pwrite(m_fd, src + done, count - done, static_cast<off_t>(pos + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      throw IoNapaka("Napaka pri pisanju v datoteko " + m_path + ": " +
-                     std::strerror(n < 0 ? errno : EIO));
-    done += static_cast<std::size_t>(n);
+  return pisiVse(m_dnevnik, 0, nic, sizeof nic, done) == 0 || ::ftruncate(m_dnevnik, 0) == 0;
+}
+
+void BazaDatoteka::pisi(std::int64_t pos, const char* src, std::size_t count) {
+  if (m_fd < 0) throw IoNapaka("Datoteka " + m_path + " ni odprta.");
+  preveriIsto(pos, count);
+  zapisiDnevnik(pos, count);
+  std::size_t done = 0;
+  if (const int err = pisiVse(m_fd, pos, src, count, done); err != 0) {
+    // Put back what reached the file: those bytes lie where writing worked a moment ago.
+    std::size_t back = 0;
+    // The journal may stay as it is: it holds what the file holds again.
+    const bool obnovljena = pisiVse(m_fd, pos, m_vsebina.data() + pos, done, back) == 0;
+    if (obnovljena) pocistiDnevnik();
+    throw IoNapaka("Napaka pri pisanju v datoteko " + m_path + ": " + std::strerror(err) +
+                   (obnovljena ? ". Vpis ni shranjen, datoteka je ostala nespremenjena."
+                               : ". Vpis ni shranjen; stara vsebina se vrne ob naslednjem "
+                                 "odpiranju datoteke."));
   }
+  std::memcpy(m_vsebina.data() + pos, src, count);
+  // A journal left holding the record would undo this write at the next open.
+  if (!pocistiDnevnik())
+    throw IoNapaka("Vpis je v datoteki " + m_path + ", dnevnika " + m_path + kDnevnik +
+                   " pa ni mogoče počistiti: " + std::strerror(errno) +
+                   ". Ob naslednjem odpiranju se vrne prejšnja vsebina.");
 }
 
 bool TipStev(std::string_view tip) {

@@ -23,7 +23,11 @@ class IoNapaka : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One open base file, read and written at byte positions.
+// One open base file. Its bytes are read into memory once when it opens (reads are copies from
+// there, so a file cut or replaced by another program cannot crash a read); every write goes to
+// the file at once and is all or nothing: the old bytes wait in a journal beside the file
+// (`pot() + kDnevnik`) until the write is complete, and the next open puts them back when a
+// killed process left the write unfinished.
 class BazaDatoteka {
  public:
   BazaDatoteka() = default;
@@ -33,28 +37,48 @@ class BazaDatoteka {
   BazaDatoteka(BazaDatoteka&& other) noexcept;
   BazaDatoteka& operator=(BazaDatoteka&& other) noexcept;
 
-  // Opens an existing file for reading and writing; returns 0 or a Windows-style error code
-  // (2 not found, 3 path not found, 5 access denied, otherwise errno).
+  // Opens an existing regular file for reading and writing; returns 0 or a Windows-style error
+  // code (2 not found, 3 path not found, 5 access denied or not a regular file, otherwise errno).
   int odpri(const std::string& path);
   void zapri();
   bool odprta() const { return m_fd >= 0; }
   const std::string& pot() const { return m_path; }
-  std::int64_t velikost() const;
+  // The size of the file as it was read.
+  std::int64_t velikost() const { return m_fd >= 0 ? m_velikost : -1; }
 
-  // Exactly `count` bytes at `pos`, or IoNapaka.
+  // Exactly `count` bytes at `pos`, or IoNapaka. A write must lie inside the file, and the file
+  // must still be the one that was read; otherwise, and when the write fails, the file keeps its
+  // old bytes and IoNapaka says why.
   void beri(std::int64_t pos, char* dest, std::size_t count) const;
-  void pisi(std::int64_t pos, const char* src, std::size_t count) const;
+  void pisi(std::int64_t pos, const char* src, std::size_t count);
+
+  static constexpr const char* kDnevnik = "-dnevnik";
 
  private:
-  void odpniPreslikavo();
+  void preberiVse();
+  void preveriIsto(std::int64_t pos, std::size_t count) const;
+  void zapisiDnevnik(std::int64_t pos, std::size_t count);
+  bool pocistiDnevnik();
 
   int m_fd = -1;
+  int m_dnevnik = -1;  // journal, opened at the first write
   std::string m_path;
-  // Read-only shared mapping of the file as opened: reads are copies from the page cache
-  // instead of one system call per row; writes still go through pwrite, which the mapping sees.
-  const char* m_map = nullptr;
-  std::size_t m_mapLen = 0;
+  std::int64_t m_velikost = 0;
+  std::uint64_t m_dev = 0, m_ino = 0;
+  std::string m_vsebina;  // the file's bytes (at most kNajvecVPomnilniku of them)
 };
+
+// The largest base the limits allow; bytes beyond it are read from the file when asked for.
+inline constexpr std::int64_t kNajvecVPomnilniku =
+    static_cast<std::int64_t>(kMaxPolj + 1) * kDolBloka +
+    static_cast<std::int64_t>(kMaxDol) * kMaxVrstic;
+
+// The Windows-style code of an errno value, as BazaDatoteka::odpri gives it.
+int WindowsKoda(int err);
+
+// Why a path that exists is no file to read (UTF-8): "to je mapa", "ni navadna datoteka", or ""
+// for a regular file or a path that does not exist.
+std::string NiDatoteka(const std::string& path);
 
 struct PoljeDef {
   std::string Ime;

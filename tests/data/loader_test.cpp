@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "data/cp1250.h"
 #include "data/vstop_podatki.h"
@@ -93,6 +96,77 @@ TEST(CitajIni, ErrorsNameTheFile) {
     if (auto p = want.find('@'); p != std::string::npos) want.replace(p, 1, r.pot());
     EXPECT_EQ(v.napaka(), want) << c.name;
     EXPECT_FALSE(v.BazeOK) << c.name;
+  }
+}
+
+// Kelmor.ini as a folder or a named pipe: the open error says so, and the start never blocks.
+TEST(CitajIni, AnIniThatIsNoFileIsNamed) {
+  Razpis r;
+  std::filesystem::create_directories(r.pot() + "Kelmor.ini");
+  Vstop v(r);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(),
+            "Ne morem odpreti INI datoteke (" + r.pot() + "Kelmor.ini) - 5 (to je mapa)");
+  std::filesystem::remove(r.pot() + "Kelmor.ini");
+  ASSERT_EQ(::mkfifo((r.pot() + "Kelmor.ini").c_str(), 0644), 0);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(),
+            "Ne morem odpreti INI datoteke (" + r.pot() + "Kelmor.ini) - 5 (ni navadna datoteka)");
+  EXPECT_FALSE(v.BazeOK);
+}
+
+// Base names are plain file names in Baza/: no way out of the tender, no NUL cutting ".baz".
+TEST(CitajIni, BaseNamesMustBePlainFileNames) {
+  const std::string pravilo = " ni navadno ime datoteke v mapi Baza: ";
+  const struct {
+    const char* name;
+    std::string ini;
+    std::string want;
+  } cases[] = {
+      {"up and out", "<%BAZA=../../x%>",
+       "ime baze \"../../x\" v oznaki BAZA" + pravilo +
+           "ne sme vsebovati poti (znakov \"/\" in \"\\\")."},
+      {"backslash", "<%BAZA=A%><%CBZ=..\\c%>",
+       "ime baze \"..\\c\" v oznaki CBZ" + pravilo +
+           "ne sme vsebovati poti (znakov \"/\" in \"\\\")."},
+      {"dots", "<%BAZA=..%>",
+       "ime baze \"..\" v oznaki BAZA" + pravilo + "ne sme vsebovati \"..\"."},
+      {"NUL", std::string("<%BAZA=A\0x%>", 13),
+       "ime baze \"A\\x00x\" v oznaki BAZA" + pravilo + "ne sme vsebovati kontrolnih znakov."},
+      {"tab", "<%BAZA=A\tx%>",
+       "ime baze \"A\\x09x\" v oznaki BAZA" + pravilo + "ne sme vsebovati kontrolnih znakov."},
+  };
+  for (const auto& c : cases) {
+    Razpis r;
+    r.ini(c.ini);
+    r.baza("A", kMalaPolja, {});
+    Vstop v(r);
+    v.CitajIni();
+    EXPECT_EQ(v.napaka(), "Napaka v datoteki " + r.pot() + "Kelmor.ini: " + c.want) << c.name;
+    EXPECT_FALSE(v.BazeOK) << c.name;
+  }
+}
+
+// "<%BAZA=A" left open would take the next tags into its value and open "A<.baz".
+TEST(CitajIni, AnUnclosedTagIsShownWithItsLine) {
+  const struct {
+    const char* name;
+    const char* ini;
+    const char* want;
+  } cases[] = {
+      {"before the next tag", "<%Naziv=x%>\n<%BAZA=A\n<%CBZ=CBZ%>\n",
+       "vrstica 2: oznaka \"<%BAZA=A\" ni zaprta z \"%>\"."},
+      {"at the end", "<%BAZA=A%>\n\n  <%Naziv=Bolnišnica",
+       "vrstica 3: oznaka \"<%Naziv=Bolnišnica\" ni zaprta z \"%>\"."},
+  };
+  for (const auto& c : cases) {
+    Razpis r;
+    r.ini(c.ini);
+    r.baza("A", kMalaPolja, {});
+    Vstop v(r);
+    v.CitajIni();
+    EXPECT_EQ(v.napaka(), "Napaka v datoteki " + r.pot() + "Kelmor.ini, " + c.want) << c.name;
+    EXPECT_EQ(v.StBaz, 0) << c.name;
   }
 }
 
@@ -192,6 +266,30 @@ TEST(NapolniBazo, RefusesFilesThatDoNotFitTheirHeader) {
        "vrstica je dolga 10001 zlogov, največ jih je 10000."},
       {"field outside the row", FixDol("<%DOL=8%><%COL=1%><%ROW=0%>", 500) + pol,
        "polje A (začetek 1, dolžina 10) leži zunaj vrstice dolžine 8."},
+      // Start and width near the int range: their sum must not wrap past the check.
+      {"start near the int range",
+       FixDol("<%DOL=8%><%COL=1%><%ROW=0%>", 500) +
+           FixDol("<%POL=A#varchar#2147483647#2147483647#1#0#a#%>", 500),
+       "polje A (začetek 2147483647, dolžina 2147483647) leži zunaj vrstice dolžine 8."},
+      {"width near the int range",
+       FixDol("<%DOL=8%><%COL=1%><%ROW=0%>", 500) +
+           FixDol("<%POL=Cena#decimal#2#2147483647#1#0#a#%>", 500),
+       "polje Cena (začetek 2, dolžina 2147483647) leži zunaj vrstice dolžine 8."},
+      {"field without a name",
+       FixDol("<%DOL=8%><%COL=1%><%ROW=0%>", 500) + FixDol("<%POL=#varchar#1#10#1#0#%>", 500),
+       "polje št. 1 (brez imena) (začetek 1, dolžina 10) leži zunaj vrstice dolžine 8."},
+      {"block without POL",
+       FixDol("<%DOL=10%><%COL=2%><%ROW=0%>", 500) + pol + std::string(500, ' '),
+       "blok definicije polja 2 (od zloga 1000) nima zaprte oznake <%POL=…%>."},
+      {"unclosed POL",
+       FixDol("<%DOL=10%><%COL=1%><%ROW=0%>", 500) + FixDol("<%POL=A#varchar#1#10#10#0#a#", 500),
+       "blok definicije polja 1 (od zloga 500) nima zaprte oznake <%POL=…%>."},
+      // Writing one would silently cut the other: a price over the lot number.
+      {"overlapping fields",
+       FixDol("<%DOL=20%><%COL=3%><%ROW=0%>", 500) + pol +
+           FixDol("<%POL=Sklop#varchar#11#10#10#0#a#%>", 500) +
+           FixDol("<%POL=Cena#decimal#5#4#4#0#a#%>", 500),
+       "polji A (začetek 1, dolžina 10) in Cena (začetek 5, dolžina 4) se prekrivata."},
   };
   for (const auto& c : cases) {
     Razpis r;
@@ -204,6 +302,37 @@ TEST(NapolniBazo, RefusesFilesThatDoNotFitTheirHeader) {
     EXPECT_NE(v.napaka().find(r.baza("A")), std::string::npos) << c.name;
     EXPECT_NE(v.Baze[1].Status, "OK") << c.name;
   }
+}
+
+TEST(NapolniBazo, FieldsThatTouchOrAreEmptyDoNotOverlap) {
+  Razpis r;
+  r.ini("<%BAZA=A%>");
+  r.datoteka("Baza/A.baz", FixDol("<%DOL=20%><%COL=3%><%ROW=0%>", 500) +
+                               FixDol("<%POL=B#varchar#11#10#10#0#b#%>", 500) +
+                               FixDol("<%POL=A#varchar#1#10#10#0#a#%>", 500) +
+                               FixDol("<%POL=Prazno#varchar#5#0#0#0#p#%>", 500));
+  Vstop v(r);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(), "");
+  EXPECT_TRUE(v.BazeOK);
+}
+
+// A folder or a named pipe in a base's place: a message, never a hang.
+TEST(NapolniBazo, APathThatIsNoFileIsRefused) {
+  Razpis r;
+  r.ini("<%BAZA=A%><%CBZ=C%>");
+  std::filesystem::create_directories(r.pot() + "Baza/A.baz");
+  Vstop v(r);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(),
+            "Ne morem odpreti datoteke podatkov " + r.baza("A") + " -   5 (to je mapa)");
+  std::filesystem::remove(r.baza("A"));
+  r.baza("A", kMalaPolja, {});
+  ASSERT_EQ(::mkfifo(r.baza("C").c_str(), 0644), 0);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(),
+            "Ne morem odpreti datoteke podatkov " + r.baza("C") + " -   5 (ni navadna datoteka)");
+  EXPECT_FALSE(v.BazeOK);
 }
 
 TEST(NapolniBaze, StopsAtTheFirstBaseThatFails) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/cp1250.h"
 #include "data/vstop_podatki.h"
 #include "razpis.h"
@@ -82,6 +84,11 @@ TEST_F(RowStoreFile, RowsOutsideTheFileAreAClearError) {
   v.Baze[1].VrsticaMap = {0, 3};
   EXPECT_THROW(v.B_ReadRow(1, 1), IoNapaka);
   EXPECT_THROW(v.B_ReadRow(1, 5), IoNapaka);
+  // A field set outside the row by hand: the store's own message, not the library's.
+  v.Baze[1].VrsticaMap = {0, 1};
+  v.Baze[1].Polja[2].Zac = 2147483647;
+  EXPECT_THROW(v.PopraviPoljeIme(1, 1, "1", -100, "Cena"), IoNapaka);
+  EXPECT_EQ(r.beri("Baza/A.baz"), m_izvorno);
 }
 
 TEST_F(RowStoreFile, HeaderTagRewrite) {
@@ -113,6 +120,48 @@ TEST_F(RowStoreFile, LongHeaderValueUsesFreeBlanksAndNeverLosesATag) {
   EXPECT_EQ(r.beri("Baza/A.baz"), full);
   EXPECT_NE(cp1250::toUtf8(v.PopraviPolje(1, 0, "a%>b", "FIRMA")), "");
   EXPECT_EQ(r.beri("Baza/A.baz"), full);
+}
+
+// A value holding "<%" would forge a tag that the loader reads before the real one.
+TEST_F(RowStoreFile, HeaderValuesCannotForgeATag) {
+  const std::string msg =
+      cp1250::toUtf8(v.PopraviPolje(1, 0, "Medilab <%DAT_ZAK=01.01.2020", "FIRMA"));
+  EXPECT_EQ(msg, "Glava datoteke " + r.baza("A") +
+                     ": vrednosti za FIRMA ni mogoče zapisati, ker vsebuje znaka \"<%\".");
+  EXPECT_EQ(r.beri("Baza/A.baz"), m_izvorno);
+}
+
+// The file's bytes are read at load: a file cut or replaced under the program never crashes a
+// read, and a write to it is refused with a message instead of going astray.
+TEST_F(RowStoreFile, AFileChangedUnderTheProgramIsReadSafelyAndNotWritten) {
+  const std::string pot = r.baza("A");
+  std::filesystem::resize_file(pot, 600);
+  v.B_ReadRow(1, 1);
+  EXPECT_EQ(v.BR_poljeIme(1, "N", 1, "opis"), "Maska" + std::string(25, ' '));
+  try {
+    v.PopraviPoljeIme(1, 1, "Igla", -100, "Opis");
+    ADD_FAILURE() << "write to a cut file";
+  } catch (const IoNapaka& e) {
+    EXPECT_NE(std::string(e.what()).find(pot +
+                                         " se je spremenila, odkar jo je program prebral: "
+                                         "zdaj ima 600 zlogov, prej jih je imela " +
+                                         std::to_string(m_izvorno.size())),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(std::filesystem::file_size(pot), 600u);
+
+  r.datoteka("Baza/kopija.baz", m_izvorno);
+  std::filesystem::rename(r.pot() + "Baza/kopija.baz", pot);
+  try {
+    v.PopraviPoljeIme(1, 1, "Igla", -100, "Opis");
+    ADD_FAILURE() << "write to a replaced file";
+  } catch (const IoNapaka& e) {
+    EXPECT_NE(std::string(e.what()).find(pot + " je bila zamenjana ali izbrisana"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(r.beri("Baza/A.baz"), m_izvorno);
 }
 
 }  // namespace
