@@ -37,7 +37,7 @@ struct List {
     delaj.IdentNacin = true;
     delaj.Pripravi();
     delaj.NapolniSG("", "");
-    delaj.SG_TEMPLATE_POM.Urejanje = true;
+    delaj.SG_TEMPLATE_POM.Editing = true;
   }
 };
 
@@ -104,10 +104,10 @@ void BM_LeaveItemRow(benchmark::State& state) {
   int cena = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    g.Izberi(12, vrstica);
-    g.Uredi(12, vrstica, std::to_string(++cena % 97 + 1) + ",25");
+    g.MoveTo(12, vrstica);
+    g.SetEditText(12, vrstica, std::to_string(++cena % 97 + 1) + ",25");
     state.ResumeTiming();
-    if (!g.Izberi(12, vrstica + 1)) throw std::runtime_error("row leave refused");
+    if (!g.MoveTo(12, vrstica + 1)) throw std::runtime_error("row leave refused");
   }
   state.counters["lot_items"] = velikost;
   state.counters["messages"] = l.zaslon.sporocil;

@@ -142,7 +142,7 @@ void TVSTOP::VstopPOM() {
     Zaposlenost z(m_zaslon);
     m_delaj.NapolniSG("", "");
   }
-  m_delaj.SG_TEMPLATE_POM.Urejanje = !Zakljucen();
+  m_delaj.SG_TEMPLATE_POM.Editing = !Zakljucen();
   m_okna.PrikaziDelaj();
 }
 

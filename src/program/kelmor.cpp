@@ -22,7 +22,7 @@ void KELMOR::FormCreate(const std::string& parameter, const std::string& mapa) {
 
 void KELMOR::BitBtn5Click() {
   m_porocilo.Viden = false;
-  m_delaj.SG_TEMPLATE_POM.Fokus();
+  m_delaj.SG_TEMPLATE_POM.SetFocus();
   m_zaslon.Osvezi();
 }
 

@@ -2,13 +2,15 @@
 #include <stdexcept>
 
 #include "data/cp1250.h"
+#include "data/stolpci.h"
 #include "sheet/kelmor_delaj.h"
 
 namespace kelmor {
 namespace {
 
-constexpr int kPrviZapisan = 6;
-constexpr int kZadnjiZapisan = 25;
+// The columns a row write stores: the bidder's and the computed ones.
+constexpr int kPrviZapisan = stolpec::Opis;
+constexpr int kZadnjiZapisan = stolpec::SSS;
 
 }  // namespace
 
@@ -108,26 +110,27 @@ void TKELMOR_DELAJ::preracunaj(int k, const std::string& preverjeno, std::string
   StringGrid& g = SG_TEMPLATE_POM;
   try {
     const Stevilo Z = C + odstotek(C, D);
-    izracunano(15, k, Z, !Z.Pozitivno(), napaka);
+    izracunano(stolpec::Cena_EM_z_DDV, k, Z, !Z.Pozitivno(), napaka);
     Stevilo CP = C;
     if (imaP && imaC) {
       CP = C - odstotek(C, P);
-      izracunano(16, k, CP, false, napaka);
+      izracunano(stolpec::Cena_EM_ne_DDV_pop, k, CP, false, napaka);
     } else {
-      izracunano(16, k, cp1250::trim(g.Cell(12, k)), napaka);
+      izracunano(stolpec::Cena_EM_ne_DDV_pop, k, cp1250::trim(g.Cell(stolpec::Cena_EM_ne_DDV, k)),
+                 napaka);
     }
     Stevilo ZP = Z;
-    const std::string z15 = cp1250::trim(g.Cell(15, k));
+    const std::string z15 = cp1250::trim(g.Cell(stolpec::Cena_EM_z_DDV, k));
     if (imaP && !z15.empty()) {
       ZP = Z - odstotek(Z, P);
-      izracunano(17, k, ZP, false, napaka);
+      izracunano(stolpec::Cena_EM_z_DDV_pop, k, ZP, false, napaka);
     } else {
-      izracunano(17, k, z15, napaka);
+      izracunano(stolpec::Cena_EM_z_DDV_pop, k, z15, napaka);
     }
     const Stevilo vrednosti[] = {zaokrozeno(C, E),  zaokrozeno(Z, E),  zaokrozeno(CP, E),
                                  zaokrozeno(ZP, E), zaokrozeno(K, CP), zaokrozeno(K, ZP)};
     for (int i = 0; i < 6; ++i)
-      izracunano(18 + i, k, vrednosti[i], !vrednosti[i].Pozitivno(), napaka);
+      izracunano(stolpec::Cena_PAK_ne_DDV + i, k, vrednosti[i], !vrednosti[i].Pozitivno(), napaka);
   } catch (const std::overflow_error&) {
     DodajSpor(W("Napačna številka") + "\n*" + preverjeno + "*", napaka);
   }
@@ -142,34 +145,37 @@ bool TKELMOR_DELAJ::POM_Celica(int k, int col, const std::string& mode) {
     if (v.empty()) DodajSpor(W(sporocilo), napaka);
   };
   for (int c = od; c <= do_; ++c) {
-    const bool preveri = (c >= 6 && c <= 14 && c != 11 && c != 8) || (c == 8 && IdentNacin);
+    const bool preveri = (c >= stolpec::Opis && c <= stolpec::Stopnja_POP &&
+                          c != stolpec::EM_v_PAK_dob && c != stolpec::Razred) ||
+                         (c == stolpec::Razred && IdentNacin);
     if (!preveri) continue;
     const std::string v = cp1250::trim(SG_TEMPLATE_POM.Cell(c, k));
     vse += v;
     switch (c) {
-      case 6:
+      case stolpec::Opis:
         obvezno(v, "Obvezen opis ponudnika");
         break;
-      case 7:
+      case stolpec::Kataloska_stevilka:
         obvezno(v, "Obvezna kataloška številka");
         break;
-      case 8:
+      case stolpec::Razred:
         obvezno(v, "Obvezen IDENT poleg kataloške");
         break;
-      case 9:
+      case stolpec::Proizvajalec:
         obvezno(v, "Obvezen proizvajalec");
         break;
-      case 10:
-      case 12:
+      case stolpec::EM_v_EM_dob:
+      case stolpec::Cena_EM_ne_DDV:
         if (v.empty())
-          DodajSpor(W(c == 10 ? "Obvezno navesti ponujeno št. EM v ponujenem primarnem pakiranju"
-                              : "Obvezno navesti ceno na EM brez DDV"),
+          DodajSpor(W(c == stolpec::EM_v_EM_dob
+                          ? "Obvezno navesti ponujeno št. EM v ponujenem primarnem pakiranju"
+                          : "Obvezno navesti ceno na EM brez DDV"),
                     napaka);
         else
           POM_Stevilo(c, k, v, napaka);
         preracunaj(k, v, napaka);
         break;
-      case 13:
+      case stolpec::Stopnja_DDV:
         if (v.empty()) {
           DodajSpor(W("Obvezno navesti stopnjo DDV"), napaka);
         } else {
@@ -180,7 +186,7 @@ bool TKELMOR_DELAJ::POM_Celica(int k, int col, const std::string& mode) {
         }
         preracunaj(k, v, napaka);
         break;
-      case 14:
+      case stolpec::Stopnja_POP:
         if (!v.empty() && Stevilo::Celo(100) <= POM_Stevilo(c, k, v, napaka)) {
           napaka = W("Napačni procent POPUSTA");
           break;

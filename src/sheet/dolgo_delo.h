@@ -21,7 +21,7 @@ class DolgoDelo {
   ~DolgoDelo() {
     StringGrid& g = m_d.SG_TEMPLATE_POM;
     m_d.DogodkiVklop = false;
-    if (m_row < g.RowCount() && m_col < g.ColCount()) g.Izberi(m_col, m_row);
+    if (m_row < g.RowCount() && m_col < g.ColCount()) g.MoveTo(m_col, m_row);
     m_d.Polnjenje = m_polnjenje;
     m_d.DogodkiVklop = m_dogodki;
   }

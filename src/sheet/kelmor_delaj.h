@@ -14,19 +14,25 @@ namespace kelmor {
 
 // The main work window's logic and the state of its controls, without any toolkit. The Qt
 // window shows these members and forwards its events to the handlers:
-// - navigation (keys, clicks, the program) always asks SG_TEMPLATE_POM.Izberi(col, row) and then
+// - navigation (keys, clicks, the program) always asks SG_TEMPLATE_POM.MoveTo(col, row) and then
 //   shows the grid's Col()/Row(), whether or not the move was refused (a refused move into a
 //   hidden column moves on to the next one itself);
 // - a mouse press on a data row calls SG_TEMPLATE_POMMouseDown(row) when the press is not itself
 //   a selection (a right press, a press on a fixed column), so that a refused move asks once;
 //   a right press then asks PMSGPopup() whether the popup menu opens;
-// - an editor opens only while SG_TEMPLATE_POM.Urejanje is on and writes its text with Uredi();
+// - an editor opens only while SG_TEMPLATE_POM.Editing is on and writes its UTF-8 text with
+//   SetEditTextUtf8(), which refuses (beep and message) what the files cannot hold;
 // - painting asks SG_TEMPLATE_POMDrawCell(col, row) for every cell, the header row included;
 // - a window close asks FormClose() and stays open when it answers false;
 // - after each call the grid's change counters tell what to refresh; Zaslon::Osvezi() is called
 //   whenever the core changed the grid behind the Qt side's back.
-// Texts are Windows-1250. Platform file failures throw IoNapaka, which the UI shows at the edge.
+// Texts are Windows-1250. Platform file failures throw IoNapaka (UTF-8, like every exception),
+// which the UI shows at the edge through ZaslonskoBesedilo (data/sporocilo.h).
 // Prices are computed in exact decimals (stevilo.h), so the specified roundings hold to the digit.
+// Where the handlers live: kelmor_delaj.cpp (preparing the window), napolni.cpp (the fill),
+// filtri.cpp (areas, filters, long description), preklic.cpp (undo, closing), polja.cpp (field
+// and number text helpers), celica.cpp (checks, prices, writes), sklop.cpp (lots), izbira.cpp
+// (selection, lot search), risanje.cpp (drawing).
 class TKELMOR_DELAJ {
  public:
   struct SpustniSeznam {  // drop-down list

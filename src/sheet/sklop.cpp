@@ -1,10 +1,52 @@
 // Lot state and lot totals.
+#include "sheet/sklop.h"
+
+#include <cstdint>
 #include <stdexcept>
 
 #include "data/cp1250.h"
+#include "data/stolpci.h"
 #include "sheet/kelmor_delaj.h"
 
 namespace kelmor {
+
+bool JeGlavaSklopa(std::string_view sklop, std::string_view sub) {
+  return !sklop.empty() && (sub.empty() || sub == "00");
+}
+
+bool JeSklopVEniVrstici(std::string_view sklop, std::string_view sub) {
+  return !sklop.empty() && sub == "00";
+}
+
+std::string StanjeSklopa(std::size_t zVrednostjo, std::size_t vrstic) {
+  if (zVrednostjo == 0) return "NI";
+  return zVrednostjo == vrstic ? "VSI" : "DEL";
+}
+
+std::vector<std::string> StanjaSklopov(const std::vector<ZapisSklopa>& z) {
+  const size_t n = z.size();
+  std::vector<size_t> prva(n), zadnja(n), steto(n + 1, 0);
+  for (size_t i = 0; i < n; ++i) steto[i + 1] = steto[i] + (z[i].vrednost ? 1 : 0);
+  // Rows above the first header start their range at themselves, as the upward search does.
+  size_t glava = SIZE_MAX;
+  for (size_t i = 0; i < n; ++i) {
+    prva[i] = glava == SIZE_MAX ? i : glava + 1;
+    if (JeGlavaSklopa(z[i].sklop, z[i].sub)) glava = i;
+  }
+  size_t naslednja = SIZE_MAX;
+  for (size_t i = n; i-- > 0;) {
+    zadnja[i] = naslednja == SIZE_MAX ? n - 1 : naslednja - 1;
+    if (JeGlavaSklopa(z[i].sklop, z[i].sub)) naslednja = i;
+  }
+  std::vector<std::string> stanja(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (z[i].sub.empty()) continue;
+    size_t od = prva[i], do_ = zadnja[i];
+    if (JeSklopVEniVrstici(z[i].sklop, z[i].sub)) od = do_ = i;
+    stanja[i] = StanjeSklopa(steto[do_ + 1] - steto[od], do_ - od + 1);
+  }
+  return stanja;
+}
 
 std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode) {
   std::string napaka;
@@ -15,16 +57,14 @@ std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode) {
 
 std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode, std::string& napaka) {
   const StringGrid& g = SG_TEMPLATE_POM;
-  std::string_view sklop = cp1250::trimView(g.Cell(0, k));
-  const std::string_view sub = cp1250::trimView(g.Cell(1, k));
+  const std::string_view sklop = cp1250::trimView(g.Cell(stolpec::Sklop, k));
+  const std::string_view sub = cp1250::trimView(g.Cell(stolpec::Sklop_N, k));
   if (sub.empty()) return {};
-  if (sub != "00") sklop = {};
   int prva = k, zadnja = k, vrh = k;
-  if (sklop.empty()) {
+  if (!JeSklopVEniVrstici(sklop, sub)) {
     const auto glava = [&g](int r) {
-      const std::string_view s0 = cp1250::trimView(g.Cell(0, r));
-      const std::string_view s1 = cp1250::trimView(g.Cell(1, r));
-      return !s0.empty() && (s1.empty() || s1 == "00");
+      return JeGlavaSklopa(cp1250::trimView(g.Cell(stolpec::Sklop, r)),
+                           cp1250::trimView(g.Cell(stolpec::Sklop_N, r)));
     };
     for (int r = k - 1; r >= 1; --r)
       if (glava(r)) {
@@ -46,15 +86,12 @@ std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode, std::strin
   const bool vMrezi = f > 0 && s.Polja[static_cast<size_t>(f)].Stolpec >= 0 &&
                       s.Polja[static_cast<size_t>(f)].Stolpec < g.ColCount();
   Stevilo vsota;
-  bool katera = false, vse = true;
+  size_t zVrednostjo = 0;
   for (int r = prva; r <= zadnja; ++r) {
     if (!vMrezi && baznaVrstica(r) != 0) VSTOP.B_ReadRow(TrenutnaBaza, r);
     const std::string t = f == 0 ? std::string("?") : normaliziraj(f, r);
-    if (t == "?") {
-      vse = false;
-      continue;
-    }
-    katera = true;
+    if (t == "?") continue;
+    ++zVrednostjo;
     if (const auto v = Stevilo::Preberi(t, '.')) {
       try {
         vsota = vsota + *v;
@@ -63,19 +100,20 @@ std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode, std::strin
       }
     }
   }
-  const std::string stanje = !katera ? "NI" : (vse ? "VSI" : "DEL");
+  const bool katera = zVrednostjo > 0;
+  const std::string stanje = StanjeSklopa(zVrednostjo, static_cast<size_t>(zadnja - prva + 1));
   if (!mode.empty()) return stanje;
 
   // The total's text is the same on every row of the lot; render it once.
   std::string skupaj;
   if (vsota.Pozitivno()) {
     std::string zavrzi;
-    skupaj = oblikujStevilo(24, vsota.Oblikuj(18, 4), zavrzi);
+    skupaj = oblikujStevilo(stolpec::Sklop_total, vsota.Oblikuj(18, 4), zavrzi);
   }
   for (int r = vrh; r <= zadnja; ++r) {
-    SG_TEMPLATE_POM.SetCell(25, r, katera ? "DA" : "");
-    SG_TEMPLATE_POM.SetCell(24, r, skupaj);
-    const std::string m = POM_ZapisiPolje(24, 25, r);
+    SG_TEMPLATE_POM.SetCell(stolpec::SSS, r, katera ? "DA" : "");
+    SG_TEMPLATE_POM.SetCell(stolpec::Sklop_total, r, skupaj);
+    const std::string m = POM_ZapisiPolje(stolpec::Sklop_total, stolpec::SSS, r);
     if (!m.empty()) DodajSpor(m, napaka);
   }
   m_zaslon.Osvezi();

@@ -204,4 +204,29 @@ std::string Stevilo::Oblikuj(int natancnost, int decimalke, int sirina) const {
   return out;
 }
 
+std::string Stevilo::Decimalno() const {
+  I128 m = m_m < 0 ? -m_m : m_m;
+  int s = m_s;
+  while (s > 0 && m % 10 == 0) {
+    m /= 10;
+    --s;
+  }
+  std::string d = cifre(m);
+  if (static_cast<int>(d.size()) <= s) d.insert(0, static_cast<size_t>(s + 1) - d.size(), '0');
+  if (s > 0) d.insert(d.size() - static_cast<size_t>(s), 1, '.');
+  return (m_m < 0 && m != 0 ? "-" : "") + d;
+}
+
+std::optional<std::string> StevilkaZaZapis(std::string_view celica,
+                                           std::string_view testProizvajalec) {
+  const bool zamenjano = testProizvajalec == "?????";
+  const char tisocice = zamenjano ? ',' : '.';
+  std::string t;
+  for (char c : celica)
+    if (c != tisocice) t += c;
+  const auto v = Stevilo::Preberi(t, zamenjano ? '.' : ',');
+  if (!v) return std::nullopt;
+  return v->Decimalno();
+}
+
 }  // namespace kelmor

@@ -45,6 +45,9 @@ class Stevilo {
   // decimals, "," before them and "." between groups of three integer digits, left-padded with
   // blanks to `sirina`. An integer part longer than `natancnost` keeps all its digits.
   std::string Oblikuj(int natancnost, int decimalke, int sirina = 0) const;
+  // Plain decimal text with "." as decimal point, no grouping and no trailing zeros: exactly the
+  // value ("1234.5", "-0.25", "0").
+  std::string Decimalno() const;
 
  private:
   Stevilo(Int128 m, int s) : m_m(m), m_s(s) {}
@@ -53,5 +56,13 @@ class Stevilo {
   Int128 m_m = 0;
   int m_s = 0;
 };
+
+// The one conversion of a grid cell's number text into the number a workbook cell or a
+// database column takes: blanks trimmed, the thousands separators removed, the decimal
+// separator read, and the value given exactly as Decimalno() writes it ("1.234,5000" gives
+// "1234.5"). TestProizvajalec "?????" exchanges the roles of "." and ",", as MenjajString_VP
+// does in the sheet. nullopt for an empty cell or a text that is not a number.
+std::optional<std::string> StevilkaZaZapis(std::string_view celica,
+                                           std::string_view testProizvajalec);
 
 }  // namespace kelmor

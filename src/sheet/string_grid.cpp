@@ -6,10 +6,10 @@
 
 namespace kelmor {
 namespace {
-const std::string kPrazno;
+const std::string kEmpty;
 }
 
-void StringGrid::preoblikuj(int cols, int rows) {
+void StringGrid::resize(int cols, int rows) {
   cols = std::max(cols, 0);
   rows = std::max(rows, 0);
   if (cols == m_cols && rows == m_rows) return;
@@ -17,74 +17,74 @@ void StringGrid::preoblikuj(int cols, int rows) {
     // Rows only: the row-major layout lets the cells stay where they are.
     m_cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
   } else {
-    std::vector<std::string> nove(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    std::vector<std::string> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols));
     for (int r = 0; r < std::min(rows, m_rows); ++r)
       for (int c = 0; c < std::min(cols, m_cols); ++c)
-        nove[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] =
-            std::move(m_cells[indeks(c, r)]);
-    m_cells = std::move(nove);
+        cells[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] =
+            std::move(m_cells[index(c, r)]);
+    m_cells = std::move(cells);
   }
   m_colWidths.resize(static_cast<size_t>(cols), 64);
   m_rowHeights.resize(static_cast<size_t>(rows), m_defaultRowHeight);
   m_cols = cols;
   m_rows = rows;
-  omejiTrenutno();
-  ++m_spremembe.struktura;
-  ++m_spremembe.celice;
+  clampCurrent();
+  ++m_changes.structure;
+  ++m_changes.cells;
 }
 
-void StringGrid::omejiTrenutno() {
+void StringGrid::clampCurrent() {
   const int col =
       std::clamp(m_col, std::min(m_fixedCols, std::max(m_cols - 1, 0)), std::max(m_cols - 1, 0));
   const int row =
       std::clamp(m_row, std::min(m_fixedRows, std::max(m_rows - 1, 0)), std::max(m_rows - 1, 0));
-  if (col != m_col || row != m_row) ++m_spremembe.trenutna;
+  if (col != m_col || row != m_row) ++m_changes.current;
   m_col = col;
   m_row = row;
   m_topRow = std::clamp(m_topRow, m_fixedRows, std::max(m_fixedRows, m_rows - 1));
 }
 
-void StringGrid::SetRowCount(int n) { preoblikuj(m_cols, n); }
-void StringGrid::SetColCount(int n) { preoblikuj(n, m_rows); }
+void StringGrid::SetRowCount(int n) { resize(m_cols, n); }
+void StringGrid::SetColCount(int n) { resize(n, m_rows); }
 
 void StringGrid::SetFixedRows(int n) {
   m_fixedRows = std::max(n, 0);
-  omejiTrenutno();
-  ++m_spremembe.struktura;
+  clampCurrent();
+  ++m_changes.structure;
 }
 
 void StringGrid::SetFixedCols(int n) {
   m_fixedCols = std::max(n, 0);
-  omejiTrenutno();
-  ++m_spremembe.struktura;
+  clampCurrent();
+  ++m_changes.structure;
 }
 
 const std::string& StringGrid::Cell(int col, int row) const {
-  return znotraj(col, row) ? m_cells[indeks(col, row)] : kPrazno;
+  return inside(col, row) ? m_cells[index(col, row)] : kEmpty;
 }
 
 void StringGrid::SetCell(int col, int row, std::string text) {
-  if (!znotraj(col, row)) return;
-  std::string& cell = m_cells[indeks(col, row)];
+  if (!inside(col, row)) return;
+  std::string& cell = m_cells[index(col, row)];
   if (cell == text) return;
   cell = std::move(text);
-  ++m_spremembe.celice;
+  ++m_changes.cells;
 }
 
-bool StringGrid::Uredi(int col, int row, std::string text) {
-  if (!Urejanje || col != m_col || row != m_row) return false;
+bool StringGrid::SetEditText(int col, int row, std::string text) {
+  if (!Editing || col != m_col || row != m_row) return false;
   SetCell(col, row, std::move(text));
   return true;
 }
 
 bool StringGrid::SetEditTextUtf8(int col, int row, std::string_view utf8) {
-  if (!Urejanje || col != m_col || row != m_row) return false;
+  if (!Editing || col != m_col || row != m_row) return false;
   std::string text;
   if (const std::string napaka = PreveriVnos(utf8, text); !napaka.empty()) {
     if (OnEditRefused) OnEditRefused(napaka);
     return false;
   }
-  return Uredi(col, row, std::move(text));
+  return SetEditText(col, row, std::move(text));
 }
 
 int StringGrid::ColWidth(int col) const {
@@ -94,7 +94,7 @@ int StringGrid::ColWidth(int col) const {
 void StringGrid::SetColWidth(int col, int px) {
   if (col < 0 || col >= m_cols) return;
   m_colWidths[static_cast<size_t>(col)] = std::max(px, 0);
-  ++m_spremembe.struktura;
+  ++m_changes.structure;
 }
 
 int StringGrid::RowHeight(int row) const {
@@ -106,16 +106,16 @@ void StringGrid::SetRowHeight(int row, int px) {
   int& h = m_rowHeights[static_cast<size_t>(row)];
   if (h == px) return;
   h = px;
-  ++m_spremembe.visine;
+  ++m_changes.heights;
 }
 
-bool StringGrid::Izberi(int col, int row) {
+bool StringGrid::MoveTo(int col, int row) {
   if (col < m_fixedCols || col >= m_cols || row < m_fixedRows || row >= m_rows) return false;
   if (col == m_col && row == m_row) return true;
   if (OnSelectCell && !OnSelectCell(col, row)) return false;
   m_col = col;
   m_row = row;
-  ++m_spremembe.trenutna;
+  ++m_changes.current;
   return true;
 }
 
@@ -123,13 +123,13 @@ void StringGrid::SetTopRow(int row) {
   row = std::clamp(row, m_fixedRows, std::max(m_fixedRows, m_rows - 1));
   if (row == m_topRow) return;
   m_topRow = row;
-  ++m_spremembe.trenutna;
+  ++m_changes.current;
 }
 
-void StringGrid::Fokus() {
-  if (!Omogocen) return;
-  ++m_fokus;
-  ++m_spremembe.trenutna;
+void StringGrid::SetFocus() {
+  if (!Enabled) return;
+  ++m_focusRequests;
+  ++m_changes.current;
 }
 
 }  // namespace kelmor

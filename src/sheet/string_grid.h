@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelmor {
@@ -11,32 +12,38 @@ namespace kelmor {
 // The core string grid behind SG_TEMPLATE_POM: cells of Windows-1250 text, fixed rows and
 // columns, column widths and row heights in pixels, the current cell and the in-place editing
 // switch. Every change of the current cell, by the user or by the program, goes through
-// Izberi(), which asks the selection hook first; a nested Izberi() from inside the hook works
+// MoveTo(), which asks the selection hook first; a nested MoveTo() from inside the hook works
 // as in a VCL string grid (the nested move takes place, then the outer answer decides).
+// It stands in for the toolkit's grid and knows nothing of tenders, so its names are English,
+// after the VCL grid's where it has them.
 class StringGrid {
  public:
+  StringGrid() = default;
+  StringGrid(const StringGrid&) = delete;
+  StringGrid& operator=(const StringGrid&) = delete;
+
   // Asked before the current cell becomes (col, row); false refuses the move.
-  using IzbiraCelice = std::function<bool(int col, int row)>;
+  using SelectionHook = std::function<bool(int col, int row)>;
 
   // Change counters: the Qt model compares them after a Zaslon::Osvezi() (or any call into the
   // core) to learn what to refresh. Each only grows.
-  struct Razlicice {
-    std::uint64_t struktura = 0;  // row or column count, fixed rows or columns, column widths
-    std::uint64_t celice = 0;     // any cell text
-    std::uint64_t visine = 0;     // any row height
-    std::uint64_t trenutna = 0;   // the current cell, the top row or a focus request
+  struct ChangeCounters {
+    std::uint64_t structure = 0;  // row or column count, fixed rows or columns, column widths
+    std::uint64_t cells = 0;      // any cell text
+    std::uint64_t heights = 0;    // any row height
+    std::uint64_t current = 0;    // the current cell, the top row or a focus request
   };
 
-  static constexpr int kPrivzetaVisina = 20;
+  static constexpr int kDefaultRowHeight = 20;
 
-  IzbiraCelice OnSelectCell;
+  SelectionHook OnSelectCell;
   // Told (Windows-1250) why SetEditTextUtf8 refused what the user typed.
   std::function<void(const std::string&)> OnEditRefused;
 
   // In-place editing (goEditing): the Qt side opens an editor only while this is on.
-  bool Urejanje = false;
+  bool Editing = false;
   // Enabled: a disabled grid takes no focus.
-  bool Omogocen = true;
+  bool Enabled = true;
 
   int RowCount() const { return m_rows; }
   int ColCount() const { return m_cols; }
@@ -54,8 +61,8 @@ class StringGrid {
   void SetCell(int col, int row, std::string text);
   // Writes the editor's text into the current cell; refused (false) unless editing is on and
   // (col, row) is the current cell.
-  bool Uredi(int col, int row, std::string text);
-  // The editor's UTF-8 text: as Uredi() once the core's check accepts it; a text the files
+  bool SetEditText(int col, int row, std::string text);
+  // The editor's UTF-8 text: as SetEditText() once the core's check accepts it; a text the files
   // cannot hold is refused through OnEditRefused and leaves the cell as it was.
   bool SetEditTextUtf8(int col, int row, std::string_view utf8);
 
@@ -70,29 +77,29 @@ class StringGrid {
   // Makes (col, row) current after the hook allows it; true when it is current afterwards.
   // A target outside the non-fixed area is refused without asking the hook; the current cell
   // itself is accepted without asking.
-  bool Izberi(int col, int row);
-  // Only the row (or only the column) changes; as Izberi().
-  bool IzberiVrstico(int row) { return Izberi(m_col, row); }
-  bool IzberiStolpec(int col) { return Izberi(col, m_row); }
+  bool MoveTo(int col, int row);
+  // Only the row (or only the column) changes; as MoveTo().
+  bool MoveToRow(int row) { return MoveTo(m_col, row); }
+  bool MoveToCol(int col) { return MoveTo(col, m_row); }
 
   // First data row shown at the top (the lot search scrolls there).
   int TopRow() const { return m_topRow; }
   void SetTopRow(int row);
-  // Asks the Qt side to give the grid the keyboard focus (counted in `trenutna`).
-  void Fokus();
-  std::uint64_t FokusZahteve() const { return m_fokus; }
+  // Asks the Qt side to give the grid the keyboard focus (counted in `current`).
+  void SetFocus();
+  std::uint64_t FocusRequests() const { return m_focusRequests; }
 
-  const Razlicice& Spremembe() const { return m_spremembe; }
+  const ChangeCounters& Changes() const { return m_changes; }
 
  private:
-  size_t indeks(int col, int row) const {
+  size_t index(int col, int row) const {
     return static_cast<size_t>(row) * static_cast<size_t>(m_cols) + static_cast<size_t>(col);
   }
-  bool znotraj(int col, int row) const {
+  bool inside(int col, int row) const {
     return col >= 0 && col < m_cols && row >= 0 && row < m_rows;
   }
-  void preoblikuj(int cols, int rows);
-  void omejiTrenutno();
+  void resize(int cols, int rows);
+  void clampCurrent();
 
   int m_rows = 0;
   int m_cols = 0;
@@ -101,12 +108,12 @@ class StringGrid {
   int m_col = 0;
   int m_row = 0;
   int m_topRow = 1;
-  int m_defaultRowHeight = kPrivzetaVisina;
+  int m_defaultRowHeight = kDefaultRowHeight;
   std::vector<std::string> m_cells;  // row-major
   std::vector<int> m_colWidths;
   std::vector<int> m_rowHeights;
-  std::uint64_t m_fokus = 0;
-  Razlicice m_spremembe;
+  std::uint64_t m_focusRequests = 0;
+  ChangeCounters m_changes;
 };
 
 }  // namespace kelmor

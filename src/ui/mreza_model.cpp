@@ -8,7 +8,7 @@ namespace kelmor::ui {
 
 MrezaModel::MrezaModel(StringGrid& grid, Risar risar, QObject* parent)
     : QAbstractTableModel(parent), m_grid(grid), m_risar(std::move(risar)) {
-  m_videno = m_grid.Spremembe();
+  m_videno = m_grid.Changes();
   m_vrstice = std::max(0, m_grid.RowCount() - m_grid.FixedRows());
   m_stolpci = m_grid.ColCount();
 }
@@ -35,7 +35,7 @@ Qt::ItemFlags MrezaModel::flags(const QModelIndex& i) const {
   if (!i.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled;
   if (i.column() >= m_grid.FixedCols()) f |= Qt::ItemIsSelectable;
-  if (m_grid.Urejanje && i.column() == m_grid.Col() && GridVrstica(i) == m_grid.Row())
+  if (m_grid.Editing && i.column() == m_grid.Col() && GridVrstica(i) == m_grid.Row())
     f |= Qt::ItemIsEditable;
   return f;
 }
@@ -50,9 +50,9 @@ bool MrezaModel::setData(const QModelIndex& i, const QVariant& value, int role) 
 }
 
 void MrezaModel::Osvezi() {
-  const StringGrid::Razlicice& s = m_grid.Spremembe();
+  const StringGrid::ChangeCounters& s = m_grid.Changes();
   const int vrstice = std::max(0, m_grid.RowCount() - m_grid.FixedRows());
-  if (s.struktura != m_videno.struktura || vrstice != m_vrstice || m_grid.ColCount() != m_stolpci) {
+  if (s.structure != m_videno.structure || vrstice != m_vrstice || m_grid.ColCount() != m_stolpci) {
     beginResetModel();
     m_vrstice = vrstice;
     m_stolpci = m_grid.ColCount();
@@ -63,14 +63,14 @@ void MrezaModel::Osvezi() {
     emit trenutnaSpremenjena();
     return;
   }
-  const StringGrid::Razlicice prej = m_videno;
+  const StringGrid::ChangeCounters prej = m_videno;
   m_videno = s;
-  if (s.celice != prej.celice && m_vrstice > 0 && m_stolpci > 0) {
+  if (s.cells != prej.cells && m_vrstice > 0 && m_stolpci > 0) {
     emit dataChanged(index(0, 0), index(m_vrstice - 1, m_stolpci - 1));
     emit headerDataChanged(Qt::Horizontal, 0, m_stolpci - 1);
   }
-  if (s.visine != prej.visine) emit visineSpremenjene();
-  if (s.trenutna != prej.trenutna) emit trenutnaSpremenjena();
+  if (s.heights != prej.heights) emit visineSpremenjene();
+  if (s.current != prej.current) emit trenutnaSpremenjena();
 }
 
 }  // namespace kelmor::ui

@@ -46,7 +46,7 @@ class MrezaModel : public QAbstractTableModel {
  private:
   StringGrid& m_grid;
   Risar m_risar;
-  StringGrid::Razlicice m_videno;
+  StringGrid::ChangeCounters m_videno;
   int m_vrstice = 0;
   int m_stolpci = 0;
 };

@@ -20,7 +20,7 @@ void NastaviKotMrezo(QTableView* v, MrezaModel& model, CelicaDelegat* delegat) {
   v->verticalHeader()->hide();
   v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   v->verticalHeader()->setMinimumSectionSize(1);
-  v->verticalHeader()->setDefaultSectionSize(StringGrid::kPrivzetaVisina);
+  v->verticalHeader()->setDefaultSectionSize(StringGrid::kDefaultRowHeight);
   v->setSelectionMode(QAbstractItemView::NoSelection);
   v->setShowGrid(false);  // the delegate draws the lines
   v->setWordWrap(false);
@@ -86,7 +86,7 @@ int MrezaPogled::ZadnjiVidniStolpec() const {
 }
 
 int MrezaPogled::VidnihVrstic() const {
-  return std::max(1, viewport()->height() / StringGrid::kPrivzetaVisina - 1);
+  return std::max(1, viewport()->height() / StringGrid::kDefaultRowHeight - 1);
 }
 
 void MrezaPogled::ShraniUrejanje() {
@@ -99,7 +99,7 @@ void MrezaPogled::ZapriUrejanje() {
 }
 
 bool MrezaPogled::Premakni(int col, int gridRow) {
-  return Premik([&] { Grid().Izberi(col, gridRow); });
+  return Premik([&] { Grid().MoveTo(col, gridRow); });
 }
 
 bool MrezaPogled::Premik(const std::function<void()>& kako) {
@@ -299,7 +299,7 @@ void MrezaPogled::PrikaziStrukturo() {
 
 void MrezaPogled::PrikaziVisine() {
   const StringGrid& g = Grid();
-  const int glava = std::max(g.RowHeight(0), 3 * StringGrid::kPrivzetaVisina);
+  const int glava = std::max(g.RowHeight(0), 3 * StringGrid::kDefaultRowHeight);
   for (QTableView* v : {static_cast<QTableView*>(this), m_zamrznjeni})
     if (v->horizontalHeader()->height() != glava) v->horizontalHeader()->setFixedHeight(glava);
   const int n = m_model.rowCount();
@@ -326,8 +326,8 @@ void MrezaPogled::PrikaziTrenutno() {
     if (top.isValid()) QTableView::scrollTo(top, PositionAtTop);
   }
   if (i.isValid()) scrollTo(i);
-  if (g.FokusZahteve() != m_zadnjiFokus) {
-    m_zadnjiFokus = g.FokusZahteve();
+  if (g.FocusRequests() != m_zadnjiFokus) {
+    m_zadnjiFokus = g.FocusRequests();
     if (isVisible()) setFocus(Qt::OtherFocusReason);
   }
   viewport()->update();

@@ -12,7 +12,7 @@ class MrezaModel;
 
 // The sheet grid on screen: a QTableView over the core grid with its fixed columns frozen on
 // the left. Every move of the current cell, by key or mouse, is asked of the core grid
-// (Izberi), which may refuse it; the view then shows the core's current cell. Typed text goes
+// (MoveTo), which may refuse it; the view then shows the core's current cell. Typed text goes
 // into the core's cell before the core checks the move, so a refused move keeps it.
 class MrezaPogled : public QTableView {
   Q_OBJECT

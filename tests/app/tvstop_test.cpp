@@ -318,7 +318,7 @@ TEST(VstopPOM, StampsEveryHeaderAndOpensTheEditableSheet) {
   EXPECT_EQ(z.okna.prikazano, 1);
   EXPECT_EQ(z.delaj.Caption, W("KELMOR : Bolnišnica – material 2027"));
   EXPECT_EQ(z.delaj.TS_POMCaption, W("POMOŽNI MATERIAL 2027"));
-  EXPECT_TRUE(z.delaj.SG_TEMPLATE_POM.Urejanje);
+  EXPECT_TRUE(z.delaj.SG_TEMPLATE_POM.Editing);
   EXPECT_FALSE(z.delaj.Panel24Viden);
   EXPECT_FALSE(z.delaj.Panel25Viden);
   EXPECT_EQ(z.delaj.SG_TEMPLATE_POM.RowCount(), 4);
@@ -374,7 +374,7 @@ TEST(VstopPOM, AClosedEntryOpensTheSheetWithoutEditing) {
   z.vstop.BBZakClick();
   z.vstop.BitBtn1Click();
   EXPECT_EQ(z.okna.prikazano, 1);
-  EXPECT_FALSE(z.delaj.SG_TEMPLATE_POM.Urejanje);
+  EXPECT_FALSE(z.delaj.SG_TEMPLATE_POM.Editing);
 }
 
 // ---- Closing and reopening
@@ -531,7 +531,7 @@ TEST(SBBazaClick, LoadsTheBiddersBasesAndTheProgramsDrugDatabase) {
 
   z.vstop.BitBtn1Click();
   EXPECT_EQ(z.okna.prikazano, 1);
-  EXPECT_FALSE(z.delaj.SG_TEMPLATE_POM.Urejanje);
+  EXPECT_FALSE(z.delaj.SG_TEMPLATE_POM.Editing);
   EXPECT_TRUE(z.delaj.Panel24Viden);
   EXPECT_TRUE(z.delaj.Panel25Viden);
   // Entering writes the (locked) fields and today's date into the bidder's headers.

@@ -41,15 +41,13 @@ class RowStoreFile : public ::testing::Test {
         "A",
         {{"Opis", "varchar", 30, 0, ""}, {"Cena", "decimal", 8, 4, ""}, {"Kol", "int", 6, 0, ""}},
         {{"Igla", "1,5000", "10"}, {"Maska", "", ""}});
-    v.PotExe = r.pot();
-    v.PotBaza = r.pot() + "Baza/";
     v.CitajIni();
     ASSERT_TRUE(v.BazeOK) << cp1250::toUtf8(v.ZadnjaNapaka);
     v.Baze[1].VrsticaMap = {0, 2, 1};  // grid row 1 shows base row 2
     m_izvorno = r.beri("Baza/A.baz");
   }
   Razpis r;
-  VstopPodatki v;
+  test::VstopRazpisa v{r};
   std::string m_izvorno;
 };
 

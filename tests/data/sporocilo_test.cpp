@@ -15,15 +15,7 @@ namespace kelmor {
 namespace {
 
 using test::Razpis;
-
-const std::vector<PoljeOpis> kPolja = {{"Sklop", "varchar", 8, 0, "sklop"}};
-
-struct Vstop : VstopPodatki {
-  explicit Vstop(const Razpis& r) {
-    PotExe = r.pot();
-    PotBaza = PotExe + "Baza/";
-  }
-};
+using Vstop = test::VstopRazpisa;
 
 // The screen text (Windows-1250) of what went wrong in the tender folder.
 template <class F>
@@ -57,7 +49,7 @@ TEST(Sporocilo, EveryFailureShowsTheFolderWithItsSlovenianLetters) {
       {"a row the base does not have",
        [](Razpis& r) {
          r.ini("<%BAZA=A%>");
-         r.baza("A", kPolja, {{"1"}});
+         r.baza("A", test::MalaPolja(), {{"1", ""}});
          Vstop v(r);
          v.CitajIni();
          v.Baze[1].VrsticaMap = {0, 7};
@@ -69,7 +61,7 @@ TEST(Sporocilo, EveryFailureShowsTheFolderWithItsSlovenianLetters) {
       {"a header value that would not fit",
        [](Razpis& r) {
          r.ini("<%BAZA=A%>");
-         r.baza("A", kPolja, {});
+         r.baza("A", test::MalaPolja(), {});
          Vstop v(r);
          v.CitajIni();
          return v.PopraviPolje(1, 0, std::string(500, 'F'), "FIRMA");

@@ -11,13 +11,11 @@ namespace {
 
 struct Sheet {
   test::Razpis r;
-  VstopPodatki v;
+  test::VstopRazpisa v{r};
   std::vector<std::string> messages;
   explicit Sheet(const std::vector<PoljeOpis>& polja) {
     r.ini("<%BAZA=A%>");
     r.baza("A", polja, {});
-    v.PotExe = r.pot();
-    v.PotBaza = r.pot() + "Baza/";
     v.CitajIni();
   }
   BazaSlot& bind(bool ident) {
@@ -62,6 +60,23 @@ TEST(VsebinaDef, FieldsBindInAnyCaseAndMissingOnesAreReported) {
   EXPECT_EQ(b.Stolpec(25).Polje, 0);
   EXPECT_EQ(s.messages.size(), 27u);
   EXPECT_EQ(s.messages.back(), "Ni nasel def. polja :SSS");
+}
+
+TEST(NaslovGlave, TheFirstTwoAmpersandsBreakTheLine) {
+  struct Primer {
+    const char* naslov;
+    const char* glava;
+    const char* brezPrelomov;
+  } primeri[] = {
+      {"A&B&C&D", "A\nB\nC&D", "ABCD"},
+      {"Stopnja&DDV", "Stopnja\nDDV", "StopnjaDDV"},
+      {"Sklop", "Sklop", "Sklop"},
+      {"&&", "\n\n", ""},
+  };
+  for (const auto& c : primeri) {
+    EXPECT_EQ(NaslovGlave(c.naslov), c.glava) << c.naslov;
+    EXPECT_EQ(NaslovBrezPrelomov(c.naslov), c.brezPrelomov) << c.naslov;
+  }
 }
 
 }  // namespace

@@ -13,13 +13,8 @@ using test::Pola;
 std::string Desno(const std::string& v, size_t w) { return std::string(w - v.size(), ' ') + v; }
 std::string Levo(const std::string& v, size_t w) { return v + std::string(w - v.size(), ' '); }
 
-// Fills the entered columns of grid row 3 (lot 1, item 01, quantity 100) cell by cell.
-void Vnesi(Pola& p, const std::vector<std::pair<int, std::string>>& vnosi, int row = 3) {
-  for (const auto& [c, v] : vnosi) p.vnesi(c, row, v);
-}
-
-const std::vector<std::pair<int, std::string>> kVeljavna = {
-    {6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {10, "5"}, {12, "10"}, {13, "22"}};
+using test::kVeljavna;
+using test::Vnesi;
 
 TEST(Vnos, AValidRowIsComputedAndStoredExactly) {
   Pola p;
@@ -59,45 +54,6 @@ TEST(Vnos, AValidRowIsComputedAndStoredExactly) {
   EXPECT_EQ(p.vBazi(3, "Stopnja_POP"), std::string(10, ' '));
   EXPECT_EQ(p.vBazi(3, "SSS"), "DA");
   EXPECT_EQ(p.grid().Row(), 4);
-}
-
-TEST(Vnos, LotTotalAndMarkOnTheHeaderAndEveryItem) {
-  Pola p;
-  Vnesi(p, kVeljavna);
-  ASSERT_TRUE(p.pojdi(6, 4));
-  for (int r = 2; r <= 5; ++r) {
-    EXPECT_EQ(p.prikazano(24, r), "1.220,00") << r;
-    EXPECT_EQ(p.prikazano(25, r), "DA") << r;
-    EXPECT_EQ(cp1250::trim(p.vBazi(r, "Sklop_total")), "1.220,00") << r;
-    EXPECT_EQ(p.vBazi(r, "SSS"), "DA") << r;
-  }
-  EXPECT_EQ(p.vBazi(1, "SSS"), "  ") << "the heading before the lot is not part of it";
-  EXPECT_EQ(p.vBazi(6, "SSS"), "  ") << "nor is the next lot";
-  EXPECT_EQ(p.delaj.SklopTotal(3, "TEST"), "DEL");
-
-  // Clearing the only price empties the total on screen and in the base.
-  ASSERT_TRUE(p.pojdi(6, 3));
-  Vnesi(p, {{6, ""}, {7, ""}, {8, ""}, {9, ""}, {10, ""}, {12, ""}, {13, ""}});
-  ASSERT_TRUE(p.pojdi(6, 4)) << (p.sporocila().empty() ? "" : p.sporocila().back());
-  for (int r = 2; r <= 5; ++r) {
-    EXPECT_EQ(p.celica(24, r), "") << r;
-    EXPECT_EQ(p.vBazi(r, "Sklop_total"), std::string(20, ' ')) << r;
-    EXPECT_EQ(p.vBazi(r, "SSS"), "  ") << r;
-  }
-}
-
-TEST(Vnos, ALotOnItsOwnLineSumsItself) {
-  Pola p;
-  Vnesi(p, kVeljavna, 9);
-  ASSERT_TRUE(p.pojdi(6, 10));
-  EXPECT_EQ(p.prikazano(23, 9), "6.100,00") << "500 × 12,20";
-  EXPECT_EQ(cp1250::trim(p.vBazi(9, "Sklop_total")), "6.100,00");
-  EXPECT_EQ(p.vBazi(10, "Sklop_total"), std::string(20, ' '));
-  EXPECT_EQ(p.delaj.SklopTotal(9, "TEST"), "VSI");
-  EXPECT_EQ(p.delaj.SklopTotal(7, "TEST"), "DEL");
-  EXPECT_EQ(p.delaj.SklopTotal(11, "TEST"), "VSI");
-  EXPECT_EQ(p.delaj.SklopTotal(4, "TEST"), "NI");
-  EXPECT_EQ(p.delaj.SklopTotal(2, "TEST"), "") << "a header has no Sklop_N";
 }
 
 // Messages of leaving a cell (move right) or a row (move down), with the row left where it was.
@@ -245,17 +201,6 @@ TEST(Vnos, AValueTooWideForItsFieldAtTheRowLeaveKeepsTheRow) {
   EXPECT_EQ(p.grid().Row(), 3);
   EXPECT_EQ(p.vBazi(3, "EM_v_EM_dob"), std::string(12, ' '));
   EXPECT_EQ(p.vBazi(3, "SSS"), "  ") << "the lot total waits for the row to be left";
-}
-
-TEST(Vnos, ACharacterTheFilesCannotHoldIsRefusedWithAMessage) {
-  Pola p;
-  p.vnesi(6, 8, "Maska");
-  const int piski = p.zaslon.piski;
-  EXPECT_FALSE(p.vpisi("Maska ☃"));
-  EXPECT_EQ(p.celica(6, 8), "Maska");
-  EXPECT_EQ(p.zaslon.piski, piski + 1);
-  ASSERT_EQ(p.sporocila().size(), 1u);
-  EXPECT_NE(p.sporocila()[0].find("U+2603"), std::string::npos) << p.sporocila()[0];
 }
 
 TEST(Vnos, ACopiedTextThatIsNoNumberIsNotStored) {

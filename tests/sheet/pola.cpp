@@ -94,8 +94,6 @@ Pola::Pola(const std::vector<Vrednosti>& vrstice, const Nastavitve& n) {
   std::vector<std::vector<std::string>> rows;
   for (const auto& v : vrstice) rows.push_back(Vrstica(DemoPolja(), v));
   razpis.baza("POM", DemoPolja(), rows);
-  vstop.PotExe = razpis.pot();
-  vstop.PotBaza = razpis.pot() + "Baza/";
   vstop.CitajIni();
   if (!vstop.BazeOK) throw std::runtime_error(cp1250::toUtf8(vstop.ZadnjaNapaka));
   if (n.zakljucen) vstop.Edit_Zak = "01.02.2027";
@@ -112,7 +110,7 @@ Pola::Pola(const std::vector<Vrednosti>& vrstice, const Nastavitve& n) {
   delaj.CBDOPripravljen = true;
   delaj.Pripravi();
   delaj.NapolniSG("", "");
-  grid().Urejanje = !vstop.Zakljucen();
+  grid().Editing = !vstop.Zakljucen();
   delaj.FormActivate(1000, 700);
 }
 
@@ -120,6 +118,13 @@ void Pola::vnesi(int col, int row, const std::string& utf8) {
   if (!pojdi(col, row))
     throw std::runtime_error("move refused to " + std::to_string(col) + "," + std::to_string(row));
   if (!vpisi(utf8)) throw std::runtime_error("cell not editable: " + std::to_string(col));
+}
+
+const std::vector<std::pair<int, std::string>> kVeljavna = {
+    {6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {10, "5"}, {12, "10"}, {13, "22"}};
+
+void Vnesi(Pola& p, const std::vector<std::pair<int, std::string>>& vnosi, int row) {
+  for (const auto& [c, v] : vnosi) p.vnesi(c, row, v);
 }
 
 std::string Pola::celica(int col, int row) const {

@@ -37,13 +37,13 @@ class Pola {
   Pola(const std::vector<Vrednosti>& vrstice, const Nastavitve& n);
 
   Razpis razpis;
-  VstopPodatki vstop;
+  VstopRazpisa vstop{razpis};
   ZaslonZapis zaslon;
   TKELMOR_DELAJ delaj{vstop, zaslon};
   StringGrid& grid() { return delaj.SG_TEMPLATE_POM; }
 
   // What the bidder does: move to a cell, type into the current cell (as the Qt editor does).
-  bool pojdi(int col, int row) { return grid().Izberi(col, row); }
+  bool pojdi(int col, int row) { return grid().MoveTo(col, row); }
   bool vpisi(const std::string& utf8) {
     return grid().SetEditTextUtf8(grid().Col(), grid().Row(), utf8);
   }
@@ -57,5 +57,10 @@ class Pola {
   std::vector<int> baznePrikazanih() const;  // VrsticaMap of the shown rows
   std::vector<std::string> sporocila() const { return zaslon.sporocila; }
 };
+
+// The entered columns of a valid item row, (grid column, UTF-8 text) in typing order.
+extern const std::vector<std::pair<int, std::string>> kVeljavna;
+// Types the entries cell by cell into grid row `row` (3: lot 1, item 01, quantity 100).
+void Vnesi(Pola& p, const std::vector<std::pair<int, std::string>>& vnosi, int row = 3);
 
 }  // namespace kelmor::test

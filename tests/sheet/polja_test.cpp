@@ -1,4 +1,4 @@
-// Preparing the sheet's columns and the field and text helpers.
+// The field and number text helpers.
 #include <gtest/gtest.h>
 
 #include "data/cp1250.h"
@@ -8,45 +8,6 @@ namespace kelmor {
 namespace {
 
 using test::Pola;
-
-TEST(Pripravi, ColumnsWidthsAndHeaders) {
-  Pola p;
-  const StringGrid& g = p.grid();
-  EXPECT_EQ(g.ColCount(), 26);
-  EXPECT_EQ(g.FixedCols(), 6);
-  EXPECT_EQ(g.FixedRows(), 1);
-  struct Primer {
-    int col, px;
-  } sirine[] = {{0, 59}, {3, 444}, {4, 88}, {8, 148}, {11, 0}, {12, 103}, {16, 0}, {22, 133}};
-  for (const auto& s : sirine) EXPECT_EQ(g.ColWidth(s.col), s.px) << s.col;
-  EXPECT_EQ(p.celica(4, 0), "Količina EM&za pogodbeno&obdobje-2leti");
-  EXPECT_TRUE(p.sporocila().empty());
-}
-
-TEST(Pripravi, IdentOffHidesItsColumn) {
-  Pola p(test::ObicajneVrstice(), Pola::Z(false));
-  EXPECT_EQ(p.grid().ColWidth(8), 0);
-}
-
-TEST(Pripravi, AMissingFieldIsReportedAndTheSheetStillOpens) {
-  test::Razpis r;
-  std::vector<PoljeOpis> polja;
-  for (const auto& f : test::DemoPolja())
-    if (f.Ime != "SSS") polja.push_back(f);
-  r.ini("<%BAZA=POM % X%>");
-  r.baza("POM", polja, {test::Vrstica(polja, {{"Sklop", "1"}})});
-  VstopPodatki v;
-  v.PotExe = r.pot();
-  v.PotBaza = r.pot() + "Baza/";
-  v.CitajIni();
-  test::ZaslonZapis z;
-  TKELMOR_DELAJ d(v, z);
-  d.Pripravi();
-  d.NapolniSG("", "");
-  EXPECT_EQ(z.sporocila, std::vector<std::string>{"Ni nasel def. polja :SSS"});
-  EXPECT_EQ(d.SG_TEMPLATE_POM.RowCount(), 2);
-  EXPECT_EQ(d.POM_ZapisiPolje(25, 25, 1), "") << "a column without a field is skipped";
-}
 
 TEST(IsciPoljeExt, NormalisesGridAndRecordValues) {
   Pola p;

@@ -96,6 +96,31 @@ TEST(Stevilo, ComparesAcrossScales) {
   EXPECT_TRUE(S("-0,0000").Nic());
 }
 
+// The workbook and the database take the grid's numbers through this one conversion.
+TEST(StevilkaZaZapis, GridTextBecomesTheExactDecimal) {
+  struct Primer {
+    const char* ime;
+    const char* celica;
+    const char* test;  // TestProizvajalec
+    std::optional<std::string> stevilka;
+  } primeri[] = {
+      {"price with thousands and trailing zeros", "1.234,5000", "", "1234.5"},
+      {"padded as the grid shows it", "        2,4400", "", "2.44"},
+      {"whole number", "1.200", "", "1200"},
+      {"millions", "1.234.567,0001", "", "1234567.0001"},
+      {"zero", "0,0000", "", "0"},
+      {"negative below one", "-0,2500", "", "-0.25"},
+      {"more digits than a double holds", "12.345.678.901.234,5678", "", "12345678901234.5678"},
+      {"roles exchanged", "1,234.5000", "?????", "1234.5"},
+      {"a comma is grouping when exchanged", "1,2", "?????", "12"},
+      {"a point is grouping otherwise", "1.2", "", "12"},
+      {"empty", "   ", "", std::nullopt},
+      {"text", "ni podatka", "", std::nullopt},
+      {"two decimal separators", "1,2,3", "", std::nullopt},
+  };
+  for (const auto& c : primeri) EXPECT_EQ(StevilkaZaZapis(c.celica, c.test), c.stevilka) << c.ime;
+}
+
 TEST(Stevilo, OverflowIsReportedNotWrapped) {
   const Stevilo velik = S("999999999999999999999999999999");
   EXPECT_THROW(velik * velik, std::overflow_error);

@@ -5,20 +5,20 @@
 namespace kelmor {
 namespace {
 
-StringGrid Mreza(int cols = 5, int rows = 4) {
-  StringGrid g;
+// A grid of `cols` × `rows` with one fixed row and one fixed column.
+void Mreza(StringGrid& g, int cols = 5, int rows = 4) {
   g.SetColCount(cols);
   g.SetRowCount(rows);
   g.SetFixedRows(1);
   g.SetFixedCols(1);
-  return g;
 }
 
 TEST(StringGrid, ResizingKeepsCellsAndClampsTheCurrentCell) {
-  StringGrid g = Mreza();
+  StringGrid g;
+  Mreza(g);
   g.SetCell(2, 3, "x");
   g.SetCell(4, 1, "y");
-  ASSERT_TRUE(g.Izberi(4, 3));
+  ASSERT_TRUE(g.MoveTo(4, 3));
   g.SetColCount(3);
   EXPECT_EQ(g.Cell(2, 3), "x");
   EXPECT_EQ(g.Cell(4, 1), "");
@@ -33,56 +33,60 @@ TEST(StringGrid, ResizingKeepsCellsAndClampsTheCurrentCell) {
 }
 
 TEST(StringGrid, EveryMoveAsksTheHookAndARefusalStays) {
-  StringGrid g = Mreza();
+  StringGrid g;
+  Mreza(g);
   std::vector<std::pair<int, int>> vprasano;
   bool dovoli = true;
   g.OnSelectCell = [&](int c, int r) {
     vprasano.emplace_back(c, r);
     return dovoli;
   };
-  EXPECT_TRUE(g.Izberi(2, 2));
+  EXPECT_TRUE(g.MoveTo(2, 2));
   dovoli = false;
-  EXPECT_FALSE(g.Izberi(3, 2));
+  EXPECT_FALSE(g.MoveTo(3, 2));
   EXPECT_EQ(g.Col(), 2);
-  EXPECT_TRUE(g.Izberi(2, 2)) << "the current cell is accepted without asking";
-  EXPECT_FALSE(g.Izberi(0, 2)) << "fixed column";
-  EXPECT_FALSE(g.Izberi(2, 0)) << "fixed row";
-  EXPECT_FALSE(g.Izberi(2, 9)) << "outside";
+  EXPECT_TRUE(g.MoveTo(2, 2)) << "the current cell is accepted without asking";
+  EXPECT_FALSE(g.MoveTo(0, 2)) << "fixed column";
+  EXPECT_FALSE(g.MoveTo(2, 0)) << "fixed row";
+  EXPECT_FALSE(g.MoveTo(2, 9)) << "outside";
   EXPECT_EQ(vprasano, (std::vector<std::pair<int, int>>{{2, 2}, {3, 2}}));
 }
 
 TEST(StringGrid, ANestedMoveTakesPlaceBeforeTheOuterAnswer) {
-  StringGrid g = Mreza(6, 3);
+  StringGrid g;
+  Mreza(g, 6, 3);
   // Column 3 refuses and sends the move on to column 4, as a hidden column does.
   g.OnSelectCell = [&](int c, int) {
     if (c == 3) {
-      g.IzberiStolpec(4);
+      g.MoveToCol(4);
       return false;
     }
     return true;
   };
-  EXPECT_FALSE(g.Izberi(3, 1));
+  EXPECT_FALSE(g.MoveTo(3, 1));
   EXPECT_EQ(g.Col(), 4);
 }
 
 TEST(StringGrid, EditingWritesOnlyTheCurrentCellWhileSwitchedOn) {
-  StringGrid g = Mreza();
-  g.Izberi(2, 1);
-  EXPECT_FALSE(g.Uredi(2, 1, "a"));
-  g.Urejanje = true;
-  EXPECT_FALSE(g.Uredi(3, 1, "b"));
-  EXPECT_TRUE(g.Uredi(2, 1, "c"));
+  StringGrid g;
+  Mreza(g);
+  g.MoveTo(2, 1);
+  EXPECT_FALSE(g.SetEditText(2, 1, "a"));
+  g.Editing = true;
+  EXPECT_FALSE(g.SetEditText(3, 1, "b"));
+  EXPECT_TRUE(g.SetEditText(2, 1, "c"));
   EXPECT_EQ(g.Cell(2, 1), "c");
   EXPECT_EQ(g.Cell(3, 1), "");
 }
 
 // A character the files cannot hold must not reach the cell as "?", the sheet's empty value.
 TEST(StringGrid, TheEditorsUtf8TextIsCheckedBeforeItIsWritten) {
-  StringGrid g = Mreza();
+  StringGrid g;
+  Mreza(g);
   std::vector<std::string> zavrnjeno;
   g.OnEditRefused = [&](const std::string& m) { zavrnjeno.push_back(m); };
-  g.Izberi(2, 1);
-  g.Urejanje = true;
+  g.MoveTo(2, 1);
+  g.Editing = true;
   EXPECT_TRUE(g.SetEditTextUtf8(2, 1, "Čaša"));
   EXPECT_EQ(g.Cell(2, 1),
             "\xC8"
@@ -100,20 +104,21 @@ TEST(StringGrid, TheEditorsUtf8TextIsCheckedBeforeItIsWritten) {
 }
 
 TEST(StringGrid, CountersTellWhatChanged) {
-  StringGrid g = Mreza();
-  auto pred = g.Spremembe();
+  StringGrid g;
+  Mreza(g);
+  auto pred = g.Changes();
   g.SetCell(1, 1, "a");
-  EXPECT_GT(g.Spremembe().celice, pred.celice);
-  EXPECT_EQ(g.Spremembe().struktura, pred.struktura);
-  pred = g.Spremembe();
+  EXPECT_GT(g.Changes().cells, pred.cells);
+  EXPECT_EQ(g.Changes().structure, pred.structure);
+  pred = g.Changes();
   g.SetCell(1, 1, "a");
-  EXPECT_EQ(g.Spremembe().celice, pred.celice) << "an unchanged text is no change";
+  EXPECT_EQ(g.Changes().cells, pred.cells) << "an unchanged text is no change";
   g.SetRowHeight(2, 40);
-  EXPECT_GT(g.Spremembe().visine, pred.visine);
-  g.Izberi(3, 2);
-  EXPECT_GT(g.Spremembe().trenutna, pred.trenutna);
+  EXPECT_GT(g.Changes().heights, pred.heights);
+  g.MoveTo(3, 2);
+  EXPECT_GT(g.Changes().current, pred.current);
   g.SetRowCount(10);
-  EXPECT_GT(g.Spremembe().struktura, pred.struktura);
+  EXPECT_GT(g.Changes().structure, pred.structure);
 }
 
 }  // namespace

@@ -53,6 +53,16 @@ std::string Razpis::beri(const std::string& rel) const {
   return ss.str();
 }
 
+std::string VstopRazpisa::napaka() const { return cp1250::toUtf8(ZadnjaNapaka); }
+
+const std::vector<PoljeOpis>& MalaPolja() {
+  static const std::vector<PoljeOpis> polja = {
+      {"Sklop", "varchar", 8, 0, "sklop"},
+      {"Cena", "decimal", 12, 4, "cena"},
+  };
+  return polja;
+}
+
 const std::vector<PoljeOpis>& DemoPolja() {
   static const std::vector<PoljeOpis> polja = [] {
     std::vector<PoljeOpis> p;

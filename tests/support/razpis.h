@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/base_writer.h"
+#include "data/vstop_podatki.h"
 
 namespace kelmor::test {
 
@@ -31,6 +32,18 @@ class Razpis {
   std::string m_koren;
   std::string m_dir;
 };
+
+// The entry data over the tender in `r`: its folders set, nothing read yet.
+struct VstopRazpisa : VstopPodatki {
+  explicit VstopRazpisa(const Razpis& r) {
+    PotExe = r.pot();
+    PotBaza = PotExe + "Baza/";
+  }
+  std::string napaka() const;  // ZadnjaNapaka, UTF-8
+};
+
+// Two fields, a text and a number: the smallest base worth loading.
+const std::vector<PoljeOpis>& MalaPolja();
 
 // The demo tender's field list (demo/src/polja.csv).
 const std::vector<PoljeOpis>& DemoPolja();

@@ -58,9 +58,9 @@ void ZavrnjenaVrstica(Program& p) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.DelovnoOkno().isVisible(); }));
   // A trade name without a catalogue number: the row check refuses to leave row 3.
   StringGrid& g = p.Delaj().SG_TEMPLATE_POM;
-  g.Izberi(6, 3);
+  g.MoveTo(6, 3);
   g.SetCell(6, 3, "Samo ime");
-  g.Izberi(6, 4);
+  g.MoveTo(6, 4);
 }
 
 class SporociloTest : public testing::TestWithParam<Primer> {};

@@ -15,8 +15,10 @@ namespace {
 
 // UTF-8 -> Windows-1250, refusing what the code page cannot hold.
 bool vCp(const std::string& utf8, std::string& out) {
-  out = cp1250::fromUtf8(utf8);
-  return cp1250::toUtf8(out) == utf8;
+  auto t = cp1250::fromUtf8Exact(utf8);
+  if (!t) return false;
+  out = std::move(*t);
+  return true;
 }
 
 std::string celo(const std::string& s, int& v) {

@@ -8,13 +8,15 @@
 
 namespace {
 
-int usage() {
-  std::cerr << "usage:\n"
-               "  kelmor-baza make FIELDS.csv ROWS.csv OUT.baz   make a base file\n"
-               "  kelmor-baza csv BASE.baz [OUT.csv]             rows as UTF-8 CSV\n"
-               "  kelmor-baza fields BASE.baz [OUT.csv]          field list as CSV\n"
-               "  kelmor-baza info BASE.baz                      header and field table\n"
-               "  kelmor-baza synth DIR FIELDS.csv [ROWS]        synthetic tender (10000 rows)\n";
+// The institution's tools speak Slovenian, as kelmor-predloge does; the command words stay.
+int uporaba() {
+  std::cerr
+      << "uporaba:\n"
+         "  kelmor-baza make POLJA.csv VRSTICE.csv IZHOD.baz   baza iz seznama polj in vrstic\n"
+         "  kelmor-baza csv BAZA.baz [IZHOD.csv]               vrstice baze kot CSV v UTF-8\n"
+         "  kelmor-baza fields BAZA.baz [IZHOD.csv]            seznam polj baze kot CSV\n"
+         "  kelmor-baza info BAZA.baz                          glava in preglednica polj\n"
+         "  kelmor-baza synth MAPA POLJA.csv [VRSTIC]          sintetični razpis (10000 vrstic)\n";
   return 2;
 }
 
@@ -29,7 +31,7 @@ int done(const std::string& err) {
 int main(int argc, char** argv) {
   using namespace kelmor::orodja;
   const std::vector<std::string> a(argv + 1, argv + argc);
-  if (a.empty()) return usage();
+  if (a.empty()) return uporaba();
   const std::string& cmd = a[0];
   if (cmd == "make" && a.size() == 4) return done(IzdelajBazo(a[1], a[2], a[3]));
   if (cmd == "csv" && (a.size() == 2 || a.size() == 3))
@@ -49,8 +51,8 @@ int main(int argc, char** argv) {
     std::vector<kelmor::PoljeOpis> polja;
     if (auto err = PreberiPolja(a[2], polja); !err.empty()) return done(err);
     int rows = 10000;
-    if (a.size() == 4 && std::sscanf(a[3].c_str(), "%d", &rows) != 1) return usage();
+    if (a.size() == 4 && std::sscanf(a[3].c_str(), "%d", &rows) != 1) return uporaba();
     return done(SinteticniRazpis(a[1], rows, polja));
   }
-  return usage();
+  return uporaba();
 }

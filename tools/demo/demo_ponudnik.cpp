@@ -35,8 +35,8 @@ std::string cena(int lot, int item) {
 }
 
 bool vpisi(StringGrid& g, int col, int row, const std::string& utf8) {
-  if (!g.Izberi(col, row) || g.Col() != col) return false;
-  return g.Uredi(col, row, W(utf8));
+  if (!g.MoveTo(col, row) || g.Col() != col) return false;
+  return g.SetEditText(col, row, W(utf8));
 }
 
 }  // namespace

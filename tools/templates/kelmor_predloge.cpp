@@ -161,11 +161,8 @@ int main(int argc, char** argv) {
                                           {"Vred_z_DDV", "#,##0.00", 18},
                                           {"Razred", "@", 14, kRazred}});
     predloge::PonudbaPredloga(rekapitulacija, 6, naslov).saveAs(izhod / "abcdef_rek.xlsx");
-  } catch (const xlsx::XlsxError& e) {
+  } catch (const std::exception& e) {  // every exception's text is UTF-8
     std::cerr << "kelmor-predloge: " << e.what() << "\n";
-    return 1;
-  } catch (const IoNapaka& e) {
-    std::cerr << "kelmor-predloge: " << cp1250::toUtf8(e.what()) << "\n";
     return 1;
   }
   std::cout << "Predloge so v " << izhod.string() << ": IMPORT.xlsx (" << s.ROW

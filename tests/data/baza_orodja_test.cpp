@@ -1,10 +1,11 @@
+#include "baza_orodja.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "baza_orodja.h"
 #include "csv.h"
 #include "data/cp1250.h"
 #include "data/vstop_podatki.h"
@@ -95,9 +96,7 @@ TEST(BaseTool, InfoShowsHeaderAndFields) {
 TEST(BaseTool, SyntheticTenderLoads) {
   test::Razpis r;
   ASSERT_EQ(orodja::SinteticniRazpis(r.pot(), 1000, test::DemoPolja()), "");
-  VstopPodatki v;
-  v.PotExe = r.pot();
-  v.PotBaza = r.pot() + "Baza/";
+  test::VstopRazpisa v(r);
   v.CitajIni();
   ASSERT_TRUE(v.BazeOK) << cp1250::toUtf8(v.ZadnjaNapaka);
   EXPECT_EQ(v.Baze[1].ROW, 1000);
