@@ -8,10 +8,12 @@
 
 #include "app/zagon.h"
 #include "posnetki.h"
+#include "proces.h"
 #include "program.h"
 #include "qt_zaslon.h"
 
 int main(int argc, char** argv) {
+  kelmor::ui::PripraviProces();
   QApplication app(argc, argv);  // takes its own options out of argv
   QApplication::setApplicationName(QStringLiteral("kelmor"));
 
