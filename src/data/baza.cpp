@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "cp1250.h"
@@ -33,31 +34,28 @@ std::int64_t beri64(const char* p) {
   return v;
 }
 
-// Returns 0 or errno; `done` tells how many bytes reached the file.
-int pisiVse(int fd, std::int64_t pos, const char* src, std::size_t count, std::size_t& done) {
+// pread or pwrite until `count` bytes are done, the end of the file is reached (a read stops
+// there, a write fails with EIO) or an error; returns 0 or errno, `done` tells how far it got.
+template <class Buf, class Io>
+int vse(Io io, int fd, std::int64_t pos, Buf* buf, std::size_t count, std::size_t& done) {
   done = 0;
   while (done < count) {
     const ssize_t n =
-        ::pwrite(fd, src + done, count - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
+        io(fd, buf + done, count - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
-    if (n == 0) return EIO;
+    if (n == 0) return std::is_const_v<Buf> ? EIO : 0;
     done += static_cast<std::size_t>(n);
   }
   return 0;
 }
 
+int pisiVse(int fd, std::int64_t pos, const char* src, std::size_t count, std::size_t& done) {
+  return vse(::pwrite, fd, pos, src, count, done);
+}
+
 int beriVse(int fd, std::int64_t pos, char* dest, std::size_t count, std::size_t& done) {
-  done = 0;
-  while (done < count) {
-    const ssize_t n =
-        ::pread(fd, dest + done, count - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return 0;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return vse(::pread, fd, pos, dest, count, done);
 }
 
 // Puts back the old bytes of a write that a killed process left unfinished. Returns 0 or errno.

@@ -106,25 +106,26 @@ TEST(CitajIni, AnIniThatIsNoFileIsNamed) {
 }
 
 // Base names are plain file names in Baza/: no way out of the tender, no NUL cutting ".baz".
-TEST(CitajIni, BaseNamesMustBePlainFileNames) {
-  const std::string pravilo = " ni navadno ime datoteke v mapi Baza: ";
+// "<%BAZA=A" left open would take the next tags into its value and open "A<.baz".
+TEST(CitajIni, ConfigurationErrorsNameTheFileAndWhatIsWrong) {
+  const std::string ime = " ni navadno ime datoteke v mapi Baza: ";
+  const std::string pot = "ne sme vsebovati poti (znakov \"/\" in \"\\\").";
+  const std::string kontrolni = "ne sme vsebovati kontrolnih znakov.";
   const struct {
     const char* name;
     std::string ini;
-    std::string want;
+    std::string want;  // after "Napaka v datoteki …Kelmor.ini"
   } cases[] = {
-      {"up and out", "<%BAZA=../../x%>",
-       "ime baze \"../../x\" v oznaki BAZA" + pravilo +
-           "ne sme vsebovati poti (znakov \"/\" in \"\\\")."},
-      {"backslash", "<%BAZA=A%><%CBZ=..\\c%>",
-       "ime baze \"..\\c\" v oznaki CBZ" + pravilo +
-           "ne sme vsebovati poti (znakov \"/\" in \"\\\")."},
-      {"dots", "<%BAZA=..%>",
-       "ime baze \"..\" v oznaki BAZA" + pravilo + "ne sme vsebovati \"..\"."},
+      {"up and out", "<%BAZA=../../x%>", ": ime baze \"../../x\" v oznaki BAZA" + ime + pot},
+      {"backslash", "<%BAZA=A%><%CBZ=..\\c%>", ": ime baze \"..\\c\" v oznaki CBZ" + ime + pot},
+      {"dots", "<%BAZA=..%>", ": ime baze \"..\" v oznaki BAZA" + ime + "ne sme vsebovati \"..\"."},
       {"NUL", std::string("<%BAZA=A\0x%>", 13),
-       "ime baze \"A\\x00x\" v oznaki BAZA" + pravilo + "ne sme vsebovati kontrolnih znakov."},
-      {"tab", "<%BAZA=A\tx%>",
-       "ime baze \"A\\x09x\" v oznaki BAZA" + pravilo + "ne sme vsebovati kontrolnih znakov."},
+       ": ime baze \"A\\x00x\" v oznaki BAZA" + ime + kontrolni},
+      {"tab", "<%BAZA=A\tx%>", ": ime baze \"A\\x09x\" v oznaki BAZA" + ime + kontrolni},
+      {"tag open before the next tag", "<%Naziv=x%>\n<%BAZA=A\n<%CBZ=CBZ%>\n",
+       ", vrstica 2: oznaka \"<%BAZA=A\" ni zaprta z \"%>\"."},
+      {"tag open at the end", "<%BAZA=A%>\n\n  <%Naziv=Bolnišnica",
+       ", vrstica 3: oznaka \"<%Naziv=Bolnišnica\" ni zaprta z \"%>\"."},
   };
   for (const auto& c : cases) {
     Razpis r;
@@ -132,31 +133,8 @@ TEST(CitajIni, BaseNamesMustBePlainFileNames) {
     r.baza("A", kMalaPolja, {});
     Vstop v(r);
     v.CitajIni();
-    EXPECT_EQ(v.napaka(), "Napaka v datoteki " + r.pot() + "Kelmor.ini: " + c.want) << c.name;
+    EXPECT_EQ(v.napaka(), "Napaka v datoteki " + r.pot() + "Kelmor.ini" + c.want) << c.name;
     EXPECT_FALSE(v.BazeOK) << c.name;
-  }
-}
-
-// "<%BAZA=A" left open would take the next tags into its value and open "A<.baz".
-TEST(CitajIni, AnUnclosedTagIsShownWithItsLine) {
-  const struct {
-    const char* name;
-    const char* ini;
-    const char* want;
-  } cases[] = {
-      {"before the next tag", "<%Naziv=x%>\n<%BAZA=A\n<%CBZ=CBZ%>\n",
-       "vrstica 2: oznaka \"<%BAZA=A\" ni zaprta z \"%>\"."},
-      {"at the end", "<%BAZA=A%>\n\n  <%Naziv=Bolnišnica",
-       "vrstica 3: oznaka \"<%Naziv=Bolnišnica\" ni zaprta z \"%>\"."},
-  };
-  for (const auto& c : cases) {
-    Razpis r;
-    r.ini(c.ini);
-    r.baza("A", kMalaPolja, {});
-    Vstop v(r);
-    v.CitajIni();
-    EXPECT_EQ(v.napaka(), "Napaka v datoteki " + r.pot() + "Kelmor.ini, " + c.want) << c.name;
-    EXPECT_EQ(v.StBaz, 0) << c.name;
   }
 }
 
