@@ -15,15 +15,23 @@
 namespace kelmor {
 namespace {
 
-// Journal record: magic, position, count, the file's size, checksum of the three and the old
-// bytes; then the old bytes. A record cut short by a kill fails its checksum, and then the base
-// file was not touched yet.
-constexpr char kZnak[8] = {'K', 'E', 'L', 'M', 'O', 'R', 'D', '1'};
-constexpr std::size_t kGlavaDnevnika = 40;
+// Journal record: magic, position, count, the file's size, checksum of the new bytes, checksum
+// of the record; then the old bytes. A record cut short by a kill fails its checksum, and then
+// the base was not touched yet; a valid one whose place in the base does not hold the new bytes
+// was cut inside the base, and its old bytes go back.
+constexpr char kZnak[8] = {'K', 'E', 'L', 'M', 'O', 'R', 'D', '2'};
+constexpr std::size_t kGlavaDnevnika = 48;
 constexpr std::int64_t kNajvecVDnevniku = 1 << 20;
 
 std::uint64_t vsota(const char* p, std::size_t n, std::uint64_t h = 14695981039346656037ull) {
-  for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p + i, sizeof w);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
   return h;
 }
 
@@ -85,17 +93,21 @@ int obnoviIzDnevnika(int fd, const std::string& path, std::int64_t size) {
   }
   if (veljaven) {
     const std::uint64_t h = vsota(rec.data() + kGlavaDnevnika, static_cast<std::size_t>(count),
-                                  vsota(rec.data() + 8, 24));
-    std::uint64_t zapisana = 0;
-    std::memcpy(&zapisana, rec.data() + 32, sizeof zapisana);
-    veljaven = h == zapisana;
+                                  vsota(rec.data() + 8, 32));
+    veljaven = h == static_cast<std::uint64_t>(beri64(rec.data() + 40));
   }
   if (veljaven) {
+    std::string zdaj(static_cast<std::size_t>(count), '\0');
+    std::size_t got = 0;
+    if (const int e = beriVse(fd, pos, zdaj.data(), zdaj.size(), got); e != 0) return e;
+    const bool novo = got == zdaj.size() && vsota(zdaj.data(), zdaj.size()) ==
+                                                static_cast<std::uint64_t>(beri64(rec.data() + 32));
     std::size_t done = 0;
-    if (const int e =
-            pisiVse(fd, pos, rec.data() + kGlavaDnevnika, static_cast<std::size_t>(count), done);
-        e != 0)
-      return e;
+    if (!novo)
+      if (const int e =
+              pisiVse(fd, pos, rec.data() + kGlavaDnevnika, static_cast<std::size_t>(count), done);
+          e != 0)
+        return e;
   }
   ::unlink(jp.c_str());
   return 0;
@@ -141,7 +153,9 @@ BazaDatoteka& BazaDatoteka::operator=(BazaDatoteka&& o) noexcept {
     m_velikost = std::exchange(o.m_velikost, 0);
     m_dev = o.m_dev;
     m_ino = o.m_ino;
+    m_dnevnikPotreben = std::exchange(o.m_dnevnikPotreben, false);
     m_vsebina = std::move(o.m_vsebina);
+    m_dolzina = std::exchange(o.m_dolzina, 0);
   }
   return *this;
 }
@@ -173,31 +187,25 @@ int BazaDatoteka::odpri(const std::string& path) {
 
 void BazaDatoteka::preberiVse() {
   const std::int64_t n = m_velikost < kNajvecVPomnilniku ? m_velikost : kNajvecVPomnilniku;
-  m_vsebina.resize(static_cast<std::size_t>(n));
+  m_vsebina.reset(new char[static_cast<std::size_t>(n)]);
   std::size_t got = 0;
-  const int err = beriVse(m_fd, 0, m_vsebina.data(), m_vsebina.size(), got);
-  // What could not be read is read again (and reported) by beri.
-  m_vsebina.resize(err == 0 ? got : 0);
+  // What is not in memory is read from the file (and reported) by beri.
+  const int err = beriVse(m_fd, 0, m_vsebina.get(), static_cast<std::size_t>(n), got);
+  m_dolzina = err == 0 ? got : 0;
 }
 
 void BazaDatoteka::zapri() {
   if (m_dnevnik >= 0) {
     ::close(m_dnevnik);
-    // A journal still holding a record (its write could not be undone) waits for the next open.
-    char znak[8] = {};
-    const int j = ::open((m_path + kDnevnik).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    std::size_t got = 0;
-    const bool prazen = j >= 0 && beriVse(j, 0, znak, sizeof znak, got) == 0 &&
-                        (got < sizeof znak || std::memcmp(znak, kZnak, sizeof znak) != 0);
-    if (j >= 0) ::close(j);
-    if (prazen) ::unlink((m_path + kDnevnik).c_str());
+    if (!m_dnevnikPotreben) ::unlink((m_path + kDnevnik).c_str());
   }
   m_dnevnik = -1;
+  m_dnevnikPotreben = false;
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   m_velikost = 0;
-  m_vsebina.clear();
-  m_vsebina.shrink_to_fit();
+  m_vsebina.reset();
+  m_dolzina = 0;
 }
 
 void BazaDatoteka::beri(std::int64_t pos, char* dest, std::size_t count) const {
@@ -209,8 +217,8 @@ void BazaDatoteka::beri(std::int64_t pos, char* dest, std::size_t count) const {
   if (pos < 0 || count > static_cast<std::size_t>(INT64_MAX) ||
       pos > m_velikost - static_cast<std::int64_t>(count))
     throw kratka();
-  if (static_cast<std::size_t>(pos) + count <= m_vsebina.size()) {
-    std::memcpy(dest, m_vsebina.data() + pos, count);
+  if (static_cast<std::size_t>(pos) + count <= m_dolzina) {
+    std::memcpy(dest, m_vsebina.get() + pos, count);
     return;
   }
   std::size_t got = 0;
@@ -220,72 +228,61 @@ void BazaDatoteka::beri(std::int64_t pos, char* dest, std::size_t count) const {
 }
 
 void BazaDatoteka::preveriIsto(std::int64_t pos, std::size_t count) const {
-  if (pos < 0 || static_cast<std::size_t>(pos) + count > m_vsebina.size())
+  if (pos < 0 || static_cast<std::size_t>(pos) + count > m_dolzina)
     throw IoNapaka("Zapis na mesto " + std::to_string(pos) + " (" + std::to_string(count) +
                    " zlogov) leži zunaj datoteke " + m_path + ". Vpis ni shranjen.");
   const std::string potem = " Vpis ni shranjen; zaprite program in ga zaženite znova.";
+  // One stat of the path: the same file (device and inode) and, then, its present size.
   struct stat now {};
   if (::stat(m_path.c_str(), &now) != 0 || now.st_dev != m_dev || now.st_ino != m_ino)
     throw IoNapaka("Datoteka " + m_path +
                    " je bila zamenjana ali izbrisana, odkar jo je program prebral." + potem);
-  struct stat st {};
-  if (::fstat(m_fd, &st) == 0 && st.st_size != m_velikost)
+  if (now.st_size != m_velikost)
     throw IoNapaka("Datoteka " + m_path + " se je spremenila, odkar jo je program prebral: zdaj " +
-                   "ima " + std::to_string(st.st_size) + " zlogov, prej jih je imela " +
+                   "ima " + std::to_string(now.st_size) + " zlogov, prej jih je imela " +
                    std::to_string(m_velikost) + "." + potem);
 }
 
-void BazaDatoteka::zapisiDnevnik(std::int64_t pos, std::size_t count) {
+void BazaDatoteka::zapisiDnevnik(std::int64_t pos, const char* src, std::size_t count) {
   const std::string jp = m_path + kDnevnik;
   if (m_dnevnik < 0)
     m_dnevnik = ::open(jp.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (m_dnevnik < 0)
     throw IoNapaka("Ne morem odpreti dnevnika " + jp + ": " + std::strerror(errno) +
                    ". Vpis ni shranjen.");
-  std::string rec(kGlavaDnevnika + count, '\0');
+  std::string& rec = m_zapis;
+  rec.resize(kGlavaDnevnika + count);
   std::memcpy(rec.data(), kZnak, 8);
   vpisi64(rec.data() + 8, pos);
   vpisi64(rec.data() + 16, static_cast<std::int64_t>(count));
   vpisi64(rec.data() + 24, m_velikost);
-  std::memcpy(rec.data() + kGlavaDnevnika, m_vsebina.data() + pos, count);
-  const std::uint64_t h = vsota(rec.data() + kGlavaDnevnika, count, vsota(rec.data() + 8, 24));
-  std::memcpy(rec.data() + 32, &h, sizeof h);
+  vpisi64(rec.data() + 32, static_cast<std::int64_t>(vsota(src, count)));
+  std::memcpy(rec.data() + kGlavaDnevnika, m_vsebina.get() + pos, count);
+  vpisi64(rec.data() + 40, static_cast<std::int64_t>(vsota(rec.data() + kGlavaDnevnika, count,
+                                                           vsota(rec.data() + 8, 32))));
   std::size_t done = 0;
-  if (const int err = pisiVse(m_dnevnik, 0, rec.data(), rec.size(), done); err != 0) {
-    pocistiDnevnik();  // a cut record fails its checksum anyway
+  // A record cut short fails its checksum: the next open ignores it.
+  if (const int err = pisiVse(m_dnevnik, 0, rec.data(), rec.size(), done); err != 0)
     throw IoNapaka("Napaka pri pisanju dnevnika " + jp + ": " + std::strerror(err) +
                    ". Vpis ni shranjen.");
-  }
-}
-
-bool BazaDatoteka::pocistiDnevnik() {
-  static const char nic[8] = {};
-  std::size_t done = 0;
-  return pisiVse(m_dnevnik, 0, nic, sizeof nic, done) == 0 || ::ftruncate(m_dnevnik, 0) == 0;
 }
 
 void BazaDatoteka::pisi(std::int64_t pos, const char* src, std::size_t count) {
   if (m_fd < 0) throw IoNapaka("Datoteka " + m_path + " ni odprta.");
   preveriIsto(pos, count);
-  zapisiDnevnik(pos, count);
+  zapisiDnevnik(pos, src, count);
   std::size_t done = 0;
   if (const int err = pisiVse(m_fd, pos, src, count, done); err != 0) {
     // Put back what reached the file: those bytes lie where writing worked a moment ago.
     std::size_t back = 0;
-    // The journal may stay as it is: it holds what the file holds again.
-    const bool obnovljena = pisiVse(m_fd, pos, m_vsebina.data() + pos, done, back) == 0;
-    if (obnovljena) pocistiDnevnik();
+    const bool obnovljena = pisiVse(m_fd, pos, m_vsebina.get() + pos, done, back) == 0;
+    m_dnevnikPotreben = m_dnevnikPotreben || !obnovljena;
     throw IoNapaka("Napaka pri pisanju v datoteko " + m_path + ": " + std::strerror(err) +
                    (obnovljena ? ". Vpis ni shranjen, datoteka je ostala nespremenjena."
                                : ". Vpis ni shranjen; stara vsebina se vrne ob naslednjem "
                                  "odpiranju datoteke."));
   }
-  std::memcpy(m_vsebina.data() + pos, src, count);
-  // A journal left holding the record would undo this write at the next open.
-  if (!pocistiDnevnik())
-    throw IoNapaka("Vpis je v datoteki " + m_path + ", dnevnika " + m_path + kDnevnik +
-                   " pa ni mogoče počistiti: " + std::strerror(errno) +
-                   ". Ob naslednjem odpiranju se vrne prejšnja vsebina.");
+  std::memcpy(m_vsebina.get() + pos, src, count);
 }
 
 bool TipStev(std::string_view tip) {

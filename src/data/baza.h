@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The tender's base files: fixed 500-byte header and column-definition blocks, then fixed-length
@@ -26,8 +27,8 @@ class IoNapaka : public std::runtime_error {
 // One open base file. Its bytes are read into memory once when it opens (reads are copies from
 // there, so a file cut or replaced by another program cannot crash a read); every write goes to
 // the file at once and is all or nothing: the old bytes wait in a journal beside the file
-// (`pot() + kDnevnik`) until the write is complete, and the next open puts them back when a
-// killed process left the write unfinished.
+// (`pot() + kDnevnik`, with a checksum of the new bytes), and the next open puts them back when
+// a killed process left the write unfinished.
 class BazaDatoteka {
  public:
   BazaDatoteka() = default;
@@ -57,15 +58,18 @@ class BazaDatoteka {
  private:
   void preberiVse();
   void preveriIsto(std::int64_t pos, std::size_t count) const;
-  void zapisiDnevnik(std::int64_t pos, std::size_t count);
-  bool pocistiDnevnik();
+  void zapisiDnevnik(std::int64_t pos, const char* src, std::size_t count);
 
   int m_fd = -1;
   int m_dnevnik = -1;  // journal, opened at the first write
   std::string m_path;
   std::int64_t m_velikost = 0;
   std::uint64_t m_dev = 0, m_ino = 0;
-  std::string m_vsebina;  // the file's bytes (at most kNajvecVPomnilniku of them)
+  std::string m_zapis;             // the journal record, kept for its capacity
+  bool m_dnevnikPotreben = false;  // a write could not be undone: the next open restores it
+  // The file's bytes (at most kNajvecVPomnilniku of them); not zeroed first, read() fills them.
+  std::unique_ptr<char[]> m_vsebina;
+  std::size_t m_dolzina = 0;
 };
 
 // The largest base the limits allow; bytes beyond it are read from the file when asked for.
