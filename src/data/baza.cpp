@@ -1,12 +1,17 @@
 #include "baza.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csetjmp>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -64,6 +69,52 @@ int pisiVse(int fd, std::int64_t pos, const char* src, std::size_t count, std::s
 
 int beriVse(int fd, std::int64_t pos, char* dest, std::size_t count, std::size_t& done) {
   return vse(::pread, fd, pos, dest, count, done);
+}
+
+// A read from the mapping of a file that another program cut short raises SIGBUS. The copy
+// runs under a jump point that the handler returns to; any other SIGBUS goes to what was there
+// before (by default the end of the program, as without the handler).
+thread_local sigjmp_buf* t_skok = nullptr;
+struct sigaction g_prejSigbus {};
+
+void obSigbus(int sig, siginfo_t* info, void* ctx) {
+  if (t_skok) siglongjmp(*t_skok, 1);
+  if ((g_prejSigbus.sa_flags & SA_SIGINFO) && g_prejSigbus.sa_sigaction) {
+    g_prejSigbus.sa_sigaction(sig, info, ctx);
+    return;
+  }
+  if (!(g_prejSigbus.sa_flags & SA_SIGINFO) && g_prejSigbus.sa_handler != SIG_DFL &&
+      g_prejSigbus.sa_handler != SIG_IGN) {
+    g_prejSigbus.sa_handler(sig);
+    return;
+  }
+  ::signal(SIGBUS, SIG_DFL);
+  ::raise(SIGBUS);
+}
+
+void namestiVarovalo() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = obSigbus;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;  // the jump out leaves the signal unblocked
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGBUS, &sa, &g_prejSigbus);
+  });
+}
+
+bool varnoKopiraj(char* dest, const char* src, std::size_t n) {
+  sigjmp_buf skok;
+  if (sigsetjmp(skok, 0) != 0) {
+    t_skok = nullptr;
+    return false;
+  }
+  t_skok = &skok;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(dest, src, n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  t_skok = nullptr;
+  return true;
 }
 
 // Puts back the old bytes of a write that a killed process left unfinished. Returns 0 or errno.
@@ -154,8 +205,8 @@ BazaDatoteka& BazaDatoteka::operator=(BazaDatoteka&& o) noexcept {
     m_dev = o.m_dev;
     m_ino = o.m_ino;
     m_dnevnikPotreben = std::exchange(o.m_dnevnikPotreben, false);
-    m_vsebina = std::move(o.m_vsebina);
-    m_dolzina = std::exchange(o.m_dolzina, 0);
+    m_map = std::exchange(o.m_map, nullptr);
+    m_mapLen = std::exchange(o.m_mapLen, 0);
   }
   return *this;
 }
@@ -181,17 +232,17 @@ int BazaDatoteka::odpri(const std::string& path) {
   m_velikost = st.st_size;
   m_dev = st.st_dev;
   m_ino = st.st_ino;
-  preberiVse();
+  preslikaj();
   return 0;
 }
 
-void BazaDatoteka::preberiVse() {
-  const std::int64_t n = m_velikost < kNajvecVPomnilniku ? m_velikost : kNajvecVPomnilniku;
-  m_vsebina.reset(new char[static_cast<std::size_t>(n)]);
-  std::size_t got = 0;
-  // What is not in memory is read from the file (and reported) by beri.
-  const int err = beriVse(m_fd, 0, m_vsebina.get(), static_cast<std::size_t>(n), got);
-  m_dolzina = err == 0 ? got : 0;
+void BazaDatoteka::preslikaj() {
+  if (m_velikost <= 0) return;
+  void* p = ::mmap(nullptr, static_cast<size_t>(m_velikost), PROT_READ, MAP_SHARED, m_fd, 0);
+  if (p == MAP_FAILED) return;  // reads fall back to pread
+  namestiVarovalo();
+  m_map = static_cast<const char*>(p);
+  m_mapLen = static_cast<size_t>(m_velikost);
 }
 
 void BazaDatoteka::zapri() {
@@ -204,8 +255,9 @@ void BazaDatoteka::zapri() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   m_velikost = 0;
-  m_vsebina.reset();
-  m_dolzina = 0;
+  if (m_map) ::munmap(const_cast<char*>(m_map), m_mapLen);
+  m_map = nullptr;
+  m_mapLen = 0;
 }
 
 void BazaDatoteka::beri(std::int64_t pos, char* dest, std::size_t count) const {
@@ -217,8 +269,18 @@ void BazaDatoteka::beri(std::int64_t pos, char* dest, std::size_t count) const {
   if (pos < 0 || count > static_cast<std::size_t>(INT64_MAX) ||
       pos > m_velikost - static_cast<std::int64_t>(count))
     throw kratka();
-  if (static_cast<std::size_t>(pos) + count <= m_dolzina) {
-    std::memcpy(dest, m_vsebina.get() + pos, count);
+  if (static_cast<std::size_t>(pos) + count <= m_mapLen) {
+    const auto spremenjena = [&] {
+      return IoNapaka("Datoteke " + m_path + " ni več mogoče brati: spremenila se je, odkar jo " +
+                      "je program odprl. Zaprite program in ga zaženite znova.");
+    };
+    if (!varnoKopiraj(dest, m_map + pos, count)) throw spremenjena();
+    // Past the end of a file cut short the mapping's last page reads as zeros: a zero at the
+    // end of what was read is where that shows, and only then is the size asked for.
+    struct stat st {};
+    if (count > 0 && dest[count - 1] == '\0' && ::fstat(m_fd, &st) == 0 &&
+        st.st_size < pos + static_cast<std::int64_t>(count))
+      throw spremenjena();
     return;
   }
   std::size_t got = 0;
@@ -228,7 +290,7 @@ void BazaDatoteka::beri(std::int64_t pos, char* dest, std::size_t count) const {
 }
 
 void BazaDatoteka::preveriIsto(std::int64_t pos, std::size_t count) const {
-  if (pos < 0 || static_cast<std::size_t>(pos) + count > m_dolzina)
+  if (pos < 0 || pos > m_velikost - static_cast<std::int64_t>(count))
     throw IoNapaka("Zapis na mesto " + std::to_string(pos) + " (" + std::to_string(count) +
                    " zlogov) leži zunaj datoteke " + m_path + ". Vpis ni shranjen.");
   const std::string potem = " Vpis ni shranjen; zaprite program in ga zaženite znova.";
@@ -257,7 +319,7 @@ void BazaDatoteka::zapisiDnevnik(std::int64_t pos, const char* src, std::size_t 
   vpisi64(rec.data() + 16, static_cast<std::int64_t>(count));
   vpisi64(rec.data() + 24, m_velikost);
   vpisi64(rec.data() + 32, static_cast<std::int64_t>(vsota(src, count)));
-  std::memcpy(rec.data() + kGlavaDnevnika, m_vsebina.get() + pos, count);
+  beri(pos, rec.data() + kGlavaDnevnika, count);
   vpisi64(rec.data() + 40, static_cast<std::int64_t>(vsota(rec.data() + kGlavaDnevnika, count,
                                                            vsota(rec.data() + 8, 32))));
   std::size_t done = 0;
@@ -273,16 +335,16 @@ void BazaDatoteka::pisi(std::int64_t pos, const char* src, std::size_t count) {
   zapisiDnevnik(pos, src, count);
   std::size_t done = 0;
   if (const int err = pisiVse(m_fd, pos, src, count, done); err != 0) {
-    // Put back what reached the file: those bytes lie where writing worked a moment ago.
+    // Put back what reached the file (the old bytes wait in the record, the mapping shows the
+    // new ones): they lie where writing worked a moment ago.
     std::size_t back = 0;
-    const bool obnovljena = pisiVse(m_fd, pos, m_vsebina.get() + pos, done, back) == 0;
+    const bool obnovljena = pisiVse(m_fd, pos, m_zapis.data() + kGlavaDnevnika, done, back) == 0;
     m_dnevnikPotreben = m_dnevnikPotreben || !obnovljena;
     throw IoNapaka("Napaka pri pisanju v datoteko " + m_path + ": " + std::strerror(err) +
                    (obnovljena ? ". Vpis ni shranjen, datoteka je ostala nespremenjena."
                                : ". Vpis ni shranjen; stara vsebina se vrne ob naslednjem "
                                  "odpiranju datoteke."));
   }
-  std::memcpy(m_vsebina.get() + pos, src, count);
 }
 
 bool TipStev(std::string_view tip) {

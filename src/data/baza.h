@@ -24,9 +24,9 @@ class IoNapaka : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One open base file. Its bytes are read into memory once when it opens (reads are copies from
-// there, so a file cut or replaced by another program cannot crash a read); every write goes to
-// the file at once and is all or nothing: the old bytes wait in a journal beside the file
+// One open base file. Reads are copies from a read-only mapping of the file, guarded so that a
+// file cut by another program gives IoNapaka instead of SIGBUS; every write goes to the file at
+// once (the mapping sees it) and is all or nothing: the old bytes wait in a journal beside the file
 // (`pot() + kDnevnik`, with a checksum of the new bytes), and the next open puts them back when
 // a killed process left the write unfinished.
 class BazaDatoteka {
@@ -56,7 +56,7 @@ class BazaDatoteka {
   static constexpr const char* kDnevnik = "-dnevnik";
 
  private:
-  void preberiVse();
+  void preslikaj();
   void preveriIsto(std::int64_t pos, std::size_t count) const;
   void zapisiDnevnik(std::int64_t pos, const char* src, std::size_t count);
 
@@ -67,15 +67,9 @@ class BazaDatoteka {
   std::uint64_t m_dev = 0, m_ino = 0;
   std::string m_zapis;             // the journal record, kept for its capacity
   bool m_dnevnikPotreben = false;  // a write could not be undone: the next open restores it
-  // The file's bytes (at most kNajvecVPomnilniku of them); not zeroed first, read() fills them.
-  std::unique_ptr<char[]> m_vsebina;
-  std::size_t m_dolzina = 0;
+  const char* m_map = nullptr;     // the file as opened; reads past it use pread
+  std::size_t m_mapLen = 0;
 };
-
-// The largest base the limits allow; bytes beyond it are read from the file when asked for.
-inline constexpr std::int64_t kNajvecVPomnilniku =
-    static_cast<std::int64_t>(kMaxPolj + 1) * kDolBloka +
-    static_cast<std::int64_t>(kMaxDol) * kMaxVrstic;
 
 // The Windows-style code of an errno value, as BazaDatoteka::odpri gives it.
 int WindowsKoda(int err);
