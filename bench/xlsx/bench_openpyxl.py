@@ -12,6 +12,8 @@ import sys
 import time
 
 import openpyxl
+import openpyxl.styles
+import openpyxl.utils
 
 ROWS = 10000
 OFFER_ROWS = 5000
@@ -45,6 +47,40 @@ def read(files):
     return n
 
 
+def read_all(files):
+    wb = openpyxl.load_workbook(os.path.join(files, "import-filled-10k.xlsx"))
+    ws = wb.active
+    n = 0
+    for row in ws.iter_rows(min_row=1, max_row=ws.max_row, min_col=1, max_col=13):
+        for c in row:
+            n += len(str(c.value)) + len(c.number_format)
+    return n
+
+
+def tender_row(r):
+    return [str(1 + r // 25), "" if r % 25 == 0 else str(r % 25), "0" + str(1 + r % 8),
+            f"Injekcijska igla 0,8 x 40 mm, sterilna, za enkratno uporabo {r}",
+            100 * (r % 37 + 1), "kos"]
+
+
+def scratch(out):
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Import"
+    bold = openpyxl.styles.Font(bold=True)
+    for c in range(1, 14):
+        ws.column_dimensions[openpyxl.utils.get_column_letter(c)].width = 14
+        cell = ws.cell(1, c, f"Stolpec {c}")
+        cell.font = bold
+    for r in range(2, ROWS + 2):
+        for c, v in enumerate(tender_row(r), start=1):
+            if v != "":
+                cell = ws.cell(r, c, v)
+                cell.number_format = "#,##0.00" if c == 5 else "@"
+        bidder_row(ws, r)
+    wb.save(out)
+
+
 def offer(files, out):
     wb = openpyxl.load_workbook(os.path.join(files, "offer-template.xlsx"))
     ws = wb.active
@@ -69,11 +105,17 @@ def offer(files, out):
 
 
 def timed(name, fn, *args):
-    start = time.perf_counter()
-    fn(*args)
-    ms = (time.perf_counter() - start) * 1000
-    rss = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
-    print(f"openpyxl {name:<16} {ms:10.0f} ms   peak_rss_MB={rss:.1f}")
+    """Runs the task in a child process, so that its peak memory is its own."""
+    pid = os.fork()
+    if pid == 0:
+        start = time.perf_counter()
+        fn(*args)
+        ms = (time.perf_counter() - start) * 1000
+        rss = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
+        print(f"openpyxl {name:<20} {ms:10.0f} ms   peak_rss_MB={rss:.1f}", flush=True)
+        os._exit(0)
+    if os.waitpid(pid, 0)[1] != 0:
+        sys.exit(f"{name} failed")
 
 
 def main():
@@ -83,6 +125,8 @@ def main():
         sys.exit(f"{files}: run bench_xlsx first, it writes the files compared here")
     timed("FillImport10k", fill, files, os.path.join(files, "openpyxl-import-filled-10k.xlsx"))
     timed("ReadImport10k", read, files)
+    timed("ReadAllTexts10k", read_all, files)
+    timed("WriteFromScratch10k", scratch, os.path.join(files, "openpyxl-scratch-10k.xlsx"))
     timed("Offer5000", offer, files, os.path.join(files, "openpyxl-offer-5000.xlsx"))
 
 

@@ -127,7 +127,8 @@ size_t readBidderTexts(const fs::path& file) {
 size_t readAllTexts(const fs::path& file) {
   size_t chars = 0;
   Workbook wb = Workbook::open(file);
-  for (int r = 1; r <= wb.lastRow(); ++r)
+  const int last = wb.lastRow();
+  for (int r = 1; r <= last; ++r)
     for (int c = 1; c <= kColumns; ++c) chars += wb.displayText(r, c).size();
   return chars;
 }
@@ -191,7 +192,7 @@ void writeFromScratchLibxlsxwriter(const fs::path& out) {
 void writeOffer(int rows, bool footerSum, const fs::path& out) {
   Workbook wb = Workbook::open(offerTemplate());
   wb.setValue("B1", "Ponudnik: Medilab d.o.o. (SI12345678)");
-  if (footerSum) wb.setFormula(10, 14, "SUM(N8:N8)");
+  if (footerSum) wb.setFormula(10, 14, "SUM(N8:N9)");  // the data row and the blank one below
   double total = 0;
   for (int g = 1; g <= rows; ++g) {
     int w = g + 7;

@@ -33,6 +33,8 @@ Zagon RazberiZagon(const std::vector<std::string>& args, const std::string& okol
     const std::string& a = args[i];
     if (moznost(i, "--mapa", mapa) || moznost(i, "--nastavitve", z.Nastavitve)) {
       if (!z.Napaka.empty()) return z;
+    } else if (a == "--nastavi-geslo") {
+      z.NastaviGeslo = true;
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
       continue;  // other long options belong to the caller
     } else if (!imaParameter) {

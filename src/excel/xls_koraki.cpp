@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "data/cp1250.h"
+#include "data/sporocilo.h"
 #include "data/zaslon.h"
 #include "sheet/kelmor_delaj.h"
 #include "xlsx/workbook.h"
@@ -113,7 +114,13 @@ std::string ZaklenjenaZaPisanje(const std::string& cilj) {
   const fs::path zaklep = c.parent_path() / (u8".~lock." + ime + u8"#");
   if (fs::exists(fs::symlink_status(zaklep, e)))
     return "LibreOffice ima datoteko odprto (" + zaklep.string() + ")";
-  if (::access(c.c_str(), W_OK) != 0) return "datoteka je samo za branje";
+  // The mode bits too: as root access() calls every file writable, and the atomic save would
+  // replace a read-only workbook.
+  const fs::file_status st = fs::status(c, e);
+  const bool brezPisanja =
+      fs::exists(st) && (st.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                             fs::perms::others_write)) == fs::perms::none;
+  if (brezPisanja || ::access(c.c_str(), W_OK) != 0) return "datoteka je samo za branje";
   const fs::path mapa = c.parent_path().empty() ? fs::path(".") : c.parent_path();
   if (::access(mapa.c_str(), W_OK) != 0) return "mapa je samo za branje";
   return {};
@@ -125,7 +132,7 @@ std::optional<xlsx::Workbook> OdpriZaPisanje(TKELMOR_DELAJ& delaj, Zaslon& zaslo
   try {
     wb = xlsx::Workbook::open(Pot(cilj));
   } catch (const xlsx::XlsxError& e) {
-    delaj.SMMoj(cp1250::fromUtf8(e.what()));
+    delaj.SMMoj(ZaslonskoBesedilo(e));
     return std::nullopt;
   }
   bool zapisljiva = ZaklenjenaZaPisanje(cilj).empty();

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,9 +29,13 @@
 #include "mreza_pogled.h"
 #include "panel_import_okno.h"
 #include "pisave.h"
+#include "prenos_trak.h"
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
+#include "uvoz_gumbi.h"
 #include "varno.h"
+#include "xls_gumbi.h"
+#include "zascita_okno.h"
 
 namespace kelmor::ui {
 namespace {
@@ -60,7 +69,6 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   setObjectName(QStringLiteral("KELMOR_DELAJ"));
   setWindowModality(Qt::ApplicationModal);
   setFont(Pisave::Sans(11));
-  resize(1280, 800);
 
   m_zavihki = new QTabWidget(this);
   m_zavihki->setObjectName(QStringLiteral("PageControl"));
@@ -93,7 +101,12 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_cbdo->setFont(Pisave::SansKrepka(11));
   m_cbdo->setFocusPolicy(Qt::TabFocus);
 
-  auto* trak = new QHBoxLayout;
+  // The strip scrolls sideways on a narrow screen instead of widening the window past it.
+  auto* trakPomik = new QScrollArea(m_tsPom);
+  trakPomik->setObjectName(QStringLiteral("TrakPomik"));
+  auto* trakOkvir = new QWidget(trakPomik);
+  auto* trak = new QHBoxLayout(trakOkvir);
+  trak->setContentsMargins(0, 0, 0, 0);
   trak->addWidget(m_zapri);
   trak->addSpacing(8);
   trak->addWidget(m_prikazSklopov);
@@ -106,11 +119,37 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   trak->addWidget(m_sklop);
   trak->addSpacing(8);
   trak->addWidget(m_cbdo);
+  m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, trak);
+  trak->addSpacing(8);
+  trak->addWidget(new UvozGumbi(
+      m_kelmor,
+      [this](const std::function<void()>& h) {
+        m_pogled->ShraniUrejanje();
+        Dogodek(h);
+      },
+      m_tsPom));
   trak->addStretch(1);
+  trakPomik->setWidget(trakOkvir);
+  trakPomik->setWidgetResizable(true);
+  trakPomik->setFrameShape(QFrame::NoFrame);
+  trakPomik->setFocusPolicy(Qt::NoFocus);
+  trakPomik->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  trakPomik->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  trakPomik->setFixedHeight(trakOkvir->sizeHint().height() +
+                            trakPomik->horizontalScrollBar()->sizeHint().height());
+
+  m_stanje = new QLabel(m_tsPom);
+  m_stanje->setObjectName(QStringLiteral("StanjeVnosa"));
+  m_stanje->setFont(Pisave::SansKrepka(12));
+  m_stanje->setWordWrap(true);
+  m_stanje->setStyleSheet(QStringLiteral(
+      "QLabel { background: rgb(255, 236, 179); color: rgb(128, 0, 0); padding: 3px; }"));
+  m_stanje->hide();
 
   m_panel24 = new QFrame(m_tsPom);
   m_panel24->setObjectName(QStringLiteral("Panel24"));
   m_panel24->setLayout(new QHBoxLayout);
+  PostaviOdkleniXls(*this, m_delaj, m_kelmor.ZascitaXls());
   m_panel25 = new QFrame(m_tsPom);
   m_panel25->setObjectName(QStringLiteral("Panel25"));
   m_panel25->setLayout(new QHBoxLayout);
@@ -138,7 +177,8 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
 
   auto* tab = new QVBoxLayout(m_tsPom);
   tab->setContentsMargins(4, 4, 4, 4);
-  tab->addLayout(trak);
+  tab->addWidget(trakPomik);
+  tab->addWidget(m_stanje);
   tab->addWidget(m_panel24);
   tab->addWidget(m_panel25);
   tab->addWidget(m_panelDO);
@@ -168,6 +208,8 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   vse->addWidget(m_zavihki);
   m_panelImport = new PanelImportOkno(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, this);
+  new PrenosTrak(
+      m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
 
   connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);
   connect(m_prikazSklopov, &QPushButton::clicked, this,
@@ -202,6 +244,38 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
     });
   });
   connect(m_pogled, &MrezaPogled::meni, this, &DelajOkno::Meni);
+  connect(m_pogled, &MrezaPogled::preklic, this,
+          [this] { Dogodek([this] { m_delaj.Preklici("C"); }); });
+}
+
+void DelajOkno::setVisible(bool visible) {
+  if (visible && !m_velikostNastavljena) {
+    m_velikostNastavljena = true;
+    PrilagodiZaslonu();
+  }
+  if (!visible && isVisible()) ShraniVelikost();
+  QWidget::setVisible(visible);
+}
+
+void DelajOkno::PrilagodiZaslonu() {
+  // The program's own settings (main() names the organisation); tests keep no window sizes.
+  if (!QCoreApplication::organizationName().isEmpty()) {
+    const QByteArray g = QSettings().value(QStringLiteral("DelajOkno/geometrija")).toByteArray();
+    if (!g.isEmpty() && restoreGeometry(g)) return;
+  }
+  const QScreen* zaslon = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect na = zaslon ? zaslon->availableGeometry() : QRect(0, 0, 1280, 800);
+  if (na.width() >= 1280 && na.height() >= 800) {
+    resize(1280, 800);
+    return;
+  }
+  resize(na.size());
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void DelajOkno::ShraniVelikost() {
+  if (QCoreApplication::organizationName().isEmpty()) return;
+  QSettings().setValue(QStringLiteral("DelajOkno/geometrija"), saveGeometry());
 }
 
 void DelajOkno::Filter(void (TKELMOR_DELAJ::*handler)()) {
@@ -247,6 +321,7 @@ void DelajOkno::PostaviPanelNapolni() {
 
 void DelajOkno::Prikazi() {
   const TKELMOR_DELAJ& d = m_delaj;
+  m_xls->Prikazi();
   if (windowTitle() != Q(d.Caption)) setWindowTitle(Q(d.Caption));
   if (!d.TS_POMCaption.empty() || !d.Caption.empty()) m_zavihki->setTabText(0, Q(d.TS_POMCaption));
 
@@ -283,6 +358,9 @@ void DelajOkno::Prikazi() {
         m_pogled->setFocus(Qt::OtherFocusReason);
     });
 
+  const QString stanje = Q(d.StanjeVnosa());
+  if (m_stanje->text() != stanje) m_stanje->setText(stanje);
+  m_stanje->setVisible(!stanje.isEmpty());
   m_cbdo->setVisible(d.CBDO.Viden);
   m_cbdo->setChecked(d.CBDO.Checked);
   m_panelDO->setVisible(d.PanelDOViden);

@@ -24,6 +24,7 @@ namespace kelmor::ui {
 class MrezaModel;
 class MrezaPogled;
 class PanelImportOkno;
+class XlsGumbi;
 
 // The main work window: the tab of the sheet with its tool strip, filter panel, long
 // description and grid. It shows TKELMOR_DELAJ's state and forwards the user's events to it.
@@ -55,11 +56,16 @@ class DelajOkno : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  // The first time the window is shown, it takes the size the user last gave it, or fits the
+  // screen (maximised on a screen smaller than the sheet's own 1280 x 800).
+  void setVisible(bool visible) override;
 
  private:
   void Filter(void (TKELMOR_DELAJ::*handler)());
   void Meni(const QPoint& kje);
   void PostaviPanelNapolni();
+  void PrilagodiZaslonu();
+  void ShraniVelikost();
 
   KELMOR& m_kelmor;
   TKELMOR_DELAJ& m_delaj;
@@ -76,6 +82,8 @@ class DelajOkno : public QWidget {
   QPushButton* m_isciSklop = nullptr;
   QLineEdit* m_sklop = nullptr;
   QCheckBox* m_cbdo = nullptr;
+  QLabel* m_stanje = nullptr;  // the entry closed, or the institution's bidder folder
+  bool m_velikostNastavljena = false;
   QFrame* m_panelNapolni = nullptr;
   QRadioButton* m_rbVsi = nullptr;
   QRadioButton* m_rbVnos = nullptr;
@@ -86,6 +94,7 @@ class DelajOkno : public QWidget {
   QFrame* m_panel24 = nullptr;
   QFrame* m_panel25 = nullptr;
   PanelImportOkno* m_panelImport = nullptr;
+  XlsGumbi* m_xls = nullptr;
   int m_vDogodku = 0;
 };
 

@@ -3,19 +3,37 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/nastavitve.h"
 #include "app/zagon.h"
+#include "excel/nastavi_geslo.h"
 #include "posnetki.h"
+#include "prevodi.h"
 #include "proces.h"
 #include "program.h"
 #include "qt_zaslon.h"
+#include "runtime_mapa.h"
 
 int main(int argc, char** argv) {
   kelmor::ui::PripraviProces();
+  // "--nastavi-geslo" works on a terminal, without a display.
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--nastavi-geslo") {
+      const kelmor::Zagon z = kelmor::RazberiZagon({argv + 1, argv + argc}, "", "");
+      if (!z.Napaka.empty()) {
+        std::cerr << z.Napaka << "\n";
+        return 2;
+      }
+      return kelmor::NastaviGesloUkaz(kelmor::Nastavitve::Pot(z.Nastavitve));
+    }
+  kelmor::ui::ZagotoviRuntimeMapo();
   QApplication app(argc, argv);  // takes its own options out of argv
   QApplication::setApplicationName(QStringLiteral("kelmor"));
+  QApplication::setOrganizationName(QStringLiteral("kelmor"));
+  kelmor::ui::NamestiPrevode();
 
   std::vector<std::string> args;
   QString posnetki;

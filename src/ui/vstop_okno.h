@@ -52,6 +52,7 @@ class VstopOkno : public QWidget {
   QPushButton* m_izstopGumb = nullptr;
   QPushButton* m_zakGumb = nullptr;
   QPushButton* m_bazaGumb = nullptr;
+  QPushButton* m_zascitiGumb = nullptr;
 };
 
 }  // namespace kelmor::ui

@@ -273,6 +273,11 @@ void Workbook::Impl::load(Package pkg, const ReadLimits& limits) {
   if (ensurePart(stringsPart, kStringsType, "sharedStrings.xml", kStringsContentType))
     strings.parse(package.part(stringsPart), package.label(), limits.maxSharedStrings);
   sheet.parse(package.part(sheetPart), package.label(), sheetPart, strings);
+  // The parsed parts are written from memory; their text read from the file is not kept.
+  package.setGenerated(sheetPart, [this] { return sheet.serialize(); });
+  package.setGenerated(stylesPart, [this] { return styles.serialize(); });
+  package.setGenerated(stringsPart, [this] { return strings.serialize(); });
+  package.setGenerated(workbookPart, [this] { return xml::printDocument(workbookXml); });
 
   // The calculation chain lists formula cells by address; Excel rebuilds it when it is absent
   // and repairs the file when it is stale.
@@ -339,9 +344,6 @@ std::string Workbook::toBytes() {
 }
 
 void Workbook::Impl::updateParts() {
-  package.set(sheetPart, sheet.serialize());
-  package.set(stylesPart, styles.serialize());
-  package.set(stringsPart, strings.serialize());
   if (formulasMoved) {
     pugi::xml_node root = workbookXml.document_element();
     pugi::xml_node calc = xml::child(root, "calcPr");
@@ -354,7 +356,6 @@ void Workbook::Impl::updateParts() {
     if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");
     calc.attribute("fullCalcOnLoad") = "1";
   }
-  package.set(workbookPart, xml::printDocument(workbookXml));
 }
 
 void Workbook::save() {
@@ -413,10 +414,8 @@ const std::string& Workbook::Impl::formatCodeOf(uint32_t style) const {
 namespace {
 
 void clearContent(Worksheet& sheet, Cell& c) {
-  if (c.formula) sheet.formulaRemoved();
-  c.formula.reset();
+  sheet.clearFormula(c);
   c.type = CellType::Empty;
-  c.text.clear();
   c.number = 0;
 }
 
@@ -480,9 +479,9 @@ void Workbook::setFormula(int row, int column, std::string_view formula) {
                     " is empty, too long or not UTF-8");
   Cell& c = m_impl->sheet.cell(row, column);
   clearContent(m_impl->sheet, c);
-  c.formula = std::make_unique<Formula>();
-  c.formula->text = formula;
-  m_impl->sheet.formulaAdded();
+  auto f = std::make_unique<Formula>();
+  f->text = formula;
+  m_impl->sheet.setFormula(c, std::move(f));
   m_impl->formulasMoved = true;  // no cached result yet: let the reader calculate
 }
 
@@ -508,7 +507,7 @@ CellValue Workbook::value(int row, int column) const {
       break;
     case CellType::FormulaText:
       v.kind = CellValue::Kind::Text;
-      v.text = c->text;
+      v.text = c->formula->result;
       break;
     case CellType::Boolean:
       v.kind = CellValue::Kind::Boolean;
@@ -516,7 +515,7 @@ CellValue Workbook::value(int row, int column) const {
       break;
     case CellType::Error:
       v.kind = CellValue::Kind::Error;
-      v.text = c->text;
+      v.text = m_impl->sheet.errorText(c->sst);
       break;
     case CellType::Empty:
       break;
@@ -542,11 +541,11 @@ std::string Workbook::displayText(int row, int column) const {
     case CellType::SharedText:
       return FormatText(m_impl->strings.text(c->sst), code);
     case CellType::FormulaText:
-      return FormatText(c->text, code);
+      return FormatText(c->formula->result, code);
     case CellType::Boolean:
       return c->number != 0 ? "TRUE" : "FALSE";
     case CellType::Error:
-      return c->text;
+      return m_impl->sheet.errorText(c->sst);
     case CellType::Empty:
       break;
   }
@@ -584,10 +583,7 @@ CellFormat Workbook::format(int row, int column) const {
   return f;
 }
 
-int Workbook::lastRow() const {
-  auto used = m_impl->sheet.usedRange();
-  return used ? used->row2 : 0;
-}
+int Workbook::lastRow() const { return m_impl->sheet.lastRowWithCells(); }
 
 int Workbook::lastColumn() const {
   auto used = m_impl->sheet.usedRange();
@@ -1046,6 +1042,44 @@ bool Workbook::unprotect(std::string_view password) {
 bool Workbook::isProtected() const {
   pugi::xml_node p = m_impl->sheet.findElement("sheetProtection");
   return p && xml::flag(p, "sheet");
+}
+
+ProtectionHash Workbook::hashPassword(std::string_view password) {
+  auto salt = RandomSalt();
+  return {"SHA-512", SpinHash(password, salt, kSpinCount), Base64Encode(salt), kSpinCount};
+}
+
+void Workbook::protectWithHash(const ProtectionHash& hash) {
+  auto bad = [&](const std::string& why) {
+    return XlsxError(m_impl->label() + ": cannot protect the sheet: " + why);
+  };
+  if (hash.algorithm != "SHA-512")
+    throw bad("the password hash is " + hash.algorithm.substr(0, 40) + ", not SHA-512");
+  if (Base64Decode(hash.hash).empty()) throw bad("the password hash is not base64");
+  if (Base64Decode(hash.salt).empty()) throw bad("the salt is not base64");
+  if (hash.spinCount > uint32_t(kMaxSpinCount)) throw bad("the spin count is too large");
+  SheetPassword password{hash.hash, hash.salt, hash.spinCount};
+  ProtectSheet(m_impl->sheet, &password);
+}
+
+bool Workbook::unprotectWithHash(const ProtectionHash& hash) {
+  pugi::xml_node p = m_impl->sheet.findElement("sheetProtection");
+  const bool hasPassword =
+      isProtected() && (!xml::value(p, "hashValue").empty() || !xml::value(p, "password").empty());
+  if (hasPassword && protectionHash() != hash) return false;
+  m_impl->sheet.removeElement("sheetProtection");
+  return true;
+}
+
+std::optional<ProtectionHash> Workbook::protectionHash() const {
+  if (!isProtected()) return std::nullopt;
+  pugi::xml_node p = m_impl->sheet.findElement("sheetProtection");
+  std::string_view hash = xml::value(p, "hashValue");
+  if (hash.empty()) return std::nullopt;
+  long spin = xml::integer(xml::value(p, "spinCount"), -1);
+  return ProtectionHash{std::string(xml::value(p, "algorithmName")), std::string(hash),
+                        std::string(xml::value(p, "saltValue")),
+                        spin < 0 || spin > kMaxSpinCount ? 0 : uint32_t(spin)};
 }
 
 }  // namespace kelmor::xlsx

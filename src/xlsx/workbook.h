@@ -70,6 +70,16 @@ struct ProtectedRange {
   std::string range;  // "G5:M20" (several ranges separated by blanks)
 };
 
+// A sheet protection password as the workbook stores it: the hash algorithm's name ("SHA-512"),
+// the base64 hash and salt, and the number of rounds.
+struct ProtectionHash {
+  std::string algorithm;
+  std::string hash;
+  std::string salt;
+  uint32_t spinCount = 0;
+  friend bool operator==(const ProtectionHash&, const ProtectionHash&) = default;
+};
+
 // An .xlsx workbook opened for work on its active sheet. Texts are UTF-8. Every method that
 // fails throws XlsxError with a message naming the file and what is wrong; the workbook is
 // left as it was before the failing call.
@@ -182,6 +192,21 @@ class Workbook {
   // keeps the protection when it is wrong. True as well when the sheet is not protected.
   bool unprotect(std::string_view password);
   bool isProtected() const;
+
+  // The hash protect() stores for `password`: SHA-512 with a fresh random salt, 100000 rounds.
+  static ProtectionHash hashPassword(std::string_view password);
+  // Protects the sheet with a password known only by its hash. As with protect(), the
+  // allowed-edit ranges and the cells' locks stay as they are. Throws XlsxError for another
+  // algorithm than SHA-512, a hash or salt that is not base64 or an unusable spin count.
+  void protectWithHash(const ProtectionHash& hash);
+  // Removes the protection when it was made with exactly this hash (same algorithm, salt,
+  // rounds and hash) and returns true; returns false and keeps the protection otherwise, also
+  // for a password hashed with another salt, which cannot be checked without the password.
+  // True as well when the sheet is not protected or protected without a password.
+  bool unprotectWithHash(const ProtectionHash& hash);
+  // The hash of the protecting password; nullopt when the sheet is not protected or its
+  // protection has no hashed password.
+  std::optional<ProtectionHash> protectionHash() const;
 
  private:
   struct Impl;  // the package, the parsed parts and the active sheet

@@ -53,5 +53,13 @@ TEST(Zagon, SettingsFileIsNotTheParameter) {
   EXPECT_EQ(RazberiZagon({"--nastavitve=/k.conf"}, "", "/opt").Nastavitve, "/k.conf");
 }
 
+TEST(Zagon, SettingThePasswordIsAnOptionNotTheParameter) {
+  const Zagon a = RazberiZagon({"--nastavi-geslo", "--nastavitve", "/k.conf"}, "", "/opt");
+  EXPECT_TRUE(a.NastaviGeslo);
+  EXPECT_EQ(a.Parameter, "");
+  EXPECT_EQ(a.Nastavitve, "/k.conf");
+  EXPECT_FALSE(RazberiZagon({"!izvoz!"}, "", "/opt").NastaviGeslo);
+}
+
 }  // namespace
 }  // namespace kelmor

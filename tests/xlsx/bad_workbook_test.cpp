@@ -49,6 +49,23 @@ std::string manyStrings(size_t n) {
   return sst + "</sst>";
 }
 
+// The archive with the unpacked size that the central directory states for `part` changed by
+// `delta`: a lying size must not make the reader trust it.
+std::string withStatedSize(std::string zip, const std::string& part, int64_t delta) {
+  for (size_t at = zip.find("PK\x01\x02"); at != std::string::npos;
+       at = zip.find("PK\x01\x02", at + 4)) {
+    auto u16 = [&](size_t o) {
+      return size_t(uint8_t(zip[at + o])) | size_t(uint8_t(zip[at + o + 1])) << 8;
+    };
+    if (zip.compare(at + 46, u16(28), part) != 0) continue;
+    uint32_t size = 0;
+    for (int k = 3; k >= 0; --k) size = size << 8 | uint8_t(zip[at + 24 + size_t(k)]);
+    size = uint32_t(int64_t(size) + delta);
+    for (int k = 0; k < 4; ++k) zip[at + 24 + size_t(k)] = char(size >> (8 * k));
+  }
+  return zip;
+}
+
 struct BadCase {
   const char* name;
   std::function<std::string()> bytes;
@@ -123,6 +140,13 @@ TEST(ExcelBadWorkbook, EachDefectGetsAClearMessage) {
                  "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row></sheetData></worksheet>"));
        },
        "refers to shared string \"7\", which the table does not have"},
+      {"sheet part stated larger than it unpacks",
+       [&] { return withStatedSize(ZipOf(good), "xl/worksheets/sheet1.xml", 1000); }, "damaged"},
+      {"sheet part stated smaller than it unpacks",
+       [&] { return withStatedSize(ZipOf(good), "xl/worksheets/sheet1.xml", -10); }, "damaged"},
+      {"sheet part stated beyond what deflate can pack",
+       [&] { return withStatedSize(ZipOf(good), "xl/worksheets/sheet1.xml", 100'000'000); },
+       "damaged"},
       {"zip bomb",
        [&] { return ZipOf(withPart(good, "xl/media/image1.png", std::string(130u << 20, '\0'))); },
        "part xl/media/image1.png unpacks to more than 128 MB"},

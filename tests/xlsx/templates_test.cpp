@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "fixtures.h"
+#include "xlsx/internal/package.h"
 #include "xlsx/workbook.h"
 
 // The tender's templates as kelmor-predloge makes them from the demo tender, checked against
@@ -60,10 +61,18 @@ std::string withoutChars(std::string text, std::string_view chars) {
   return text;
 }
 
+// Part by part, as the deflated bytes of an equal part depend on the compressor.
 TEST(ExcelTemplates, CommittedTemplatesAreWhatTheToolMakes) {
-  for (const char* name : {"IMPORT.xlsx", "Izvoz.xlsx", "abcdef.xlsx", "abcdef_rek.xlsx"})
-    EXPECT_TRUE(readFile(kDemo / name) == readFile(withIdent().file(name)))
+  for (const char* name : {"IMPORT.xlsx", "Izvoz.xlsx", "abcdef.xlsx", "abcdef_rek.xlsx"}) {
+    const Package committed = Package::fromBytes(readFile(kDemo / name), name, {});
+    const Package made = Package::fromBytes(readFile(withIdent().file(name)), name, {});
+    ASSERT_EQ(committed.names(), made.names())
         << "demo/" << name << " is not what kelmor-predloge makes; run it on demo/";
+    for (const std::string& part : made.names())
+      EXPECT_TRUE(committed.part(part) == made.part(part))
+          << "demo/" << name << ", part " << part
+          << " is not what kelmor-predloge makes; run it on demo/";
+  }
 }
 
 TEST(ExcelTemplates, ImportCaptionsAreTheSheetColumnsCaptions) {

@@ -216,6 +216,30 @@ TEST(ExcelWorkbook, ManyInsertionsKeepTheFooterBelowTheData) {
   EXPECT_EQ(back.value(311, 2).text, "Podpis");
 }
 
+// Guards the bookkeeping of formula cells that insertion moves: formulas read from the file,
+// written, replaced, cleared, overwritten by a value or taken with a deleted column.
+TEST(ExcelWorkbook, InsertionsMoveEveryFormulaAndOnlyThose) {
+  auto parts = test::MinimalParts(
+      "<row r=\"1\"><c r=\"A1\"><f>A5*2</f><v>0</v></c><c r=\"B1\"><f>B5</f><v>0</v></c>"
+      "<c r=\"C1\"><f>C5</f><v>0</v></c></row>"
+      "<row r=\"5\"><c r=\"A5\"><v>1</v></c><c r=\"D5\"><f>SUM(A2:A4)</f><v>0</v></c></row>");
+  auto wb = Workbook::openBytes(test::ZipOf(parts), "formulas.xlsx");
+  wb.setFormula(1, 5, "A5+1");  // a new formula
+  wb.setFormula(1, 2, "A5-1");  // replaces the file's
+  wb.setValue(1, 3, "7");       // a value in place of a formula
+  wb.insertRow(3);
+  wb.deleteColumn(4);  // takes SUM(A2:A4) with it
+  wb.insertRow(2);
+  auto back = reopen(wb);
+  EXPECT_EQ(back.value("A1").formula, "A7*2");
+  EXPECT_EQ(back.value("B1").formula, "A7-1");
+  EXPECT_EQ(back.value("C1").formula, "");
+  EXPECT_EQ(back.value("C1").number, 7);
+  EXPECT_EQ(back.value("D1").formula, "A7+1");
+  EXPECT_EQ(back.value("A7").number, 1);
+  EXPECT_EQ(back.value("D7").kind, CellValue::Kind::Empty);
+}
+
 TEST(ExcelWorkbook, DeletedColumnTakesItsCellsWidthAndReferences) {
   auto wb = Workbook::create();
   for (int c = 1; c <= 5; ++c) wb.setValue(1, c, std::string(1, char('A' + c - 1)));
@@ -251,7 +275,7 @@ TEST(ExcelWorkbook, ProtectionOpensOnlyWithTheRightPassword) {
   wb.addProtectedRange("Obseg1001", CellRange::parse("G5:M20"));
   wb.addProtectedRange("Obseg1002", CellRange::parse("G22:M30"));
   EXPECT_THROW(wb.addProtectedRange("obseg1001", CellRange::parse("A1")), XlsxError);
-  wb.protect("tulvexon");
+  wb.protect("sol-in-poper");
   auto back = reopen(wb);
   EXPECT_TRUE(back.isProtected());
   ASSERT_EQ(back.protectedRanges().size(), 2u);
@@ -259,11 +283,11 @@ TEST(ExcelWorkbook, ProtectionOpensOnlyWithTheRightPassword) {
   EXPECT_EQ(back.protectedRanges()[1].range, "G22:M30");
   EXPECT_FALSE(back.unprotect("napačno"));
   EXPECT_TRUE(back.isProtected());
-  EXPECT_TRUE(back.unprotect("tulvexon"));
+  EXPECT_TRUE(back.unprotect("sol-in-poper"));
   EXPECT_FALSE(back.isProtected());
   EXPECT_EQ(back.protectedRanges().size(), 2u)
       << "the allowed-edit ranges stay for the next protection";
-  EXPECT_EQ(partOf(wb, "xl/worksheets/sheet1.xml").find("tulvexon"), std::string::npos);
+  EXPECT_EQ(partOf(wb, "xl/worksheets/sheet1.xml").find("sol-in-poper"), std::string::npos);
 }
 
 TEST(ExcelWorkbook, OlderShortPasswordHashIsChecked) {
@@ -337,6 +361,15 @@ TEST(ExcelWorkbook, OpeningAddsMissingPartsAndDropsTheCalculationChain) {
       << types;
   EXPECT_TRUE(pkg.has("xl/styles.xml"));
   EXPECT_TRUE(pkg.has("xl/sharedStrings.xml"));
+}
+
+// openpyxl stores a formula it did not compute with an empty value element.
+TEST(ExcelWorkbook, AFormulaWithAnEmptyValueHasNoCachedResult) {
+  auto parts = test::MinimalParts("<row r=\"1\"><c r=\"A1\"><f>1+0.25</f><v></v></c></row>");
+  auto wb = Workbook::openBytes(test::ZipOf(parts), "openpyxl.xlsx");
+  EXPECT_EQ(wb.value(1, 1).formula, "1+0.25");
+  EXPECT_EQ(wb.value(1, 1).kind, CellValue::Kind::Empty);
+  EXPECT_EQ(wb.displayText(1, 1), "");
 }
 
 TEST(ExcelWorkbook, SaveIsAtomicAndKeepsTheOldFileOnFailure) {

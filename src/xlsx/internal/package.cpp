@@ -1,10 +1,12 @@
 #include "xlsx/internal/package.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -29,6 +31,134 @@ std::string zipMessage(zip_error_t* error) {
 }
 
 constexpr char kContentTypes[] = "[Content_Types].xml";
+
+// libdeflate's level 4 packs XML parts as small as zlib's default level in a quarter of the time.
+constexpr int kDeflateLevel = 4;
+
+// A part deflated ahead of the archive, which libzip then stores as it is.
+struct Deflated {
+  std::string data;
+  uint64_t size = 0;
+  uint32_t crc = 0;
+  uint64_t offset = 0;  // read position
+};
+
+Deflated deflatePart(libdeflate_compressor* compressor, const std::string& bytes) {
+  Deflated d;
+  d.size = bytes.size();
+  d.crc = libdeflate_crc32(0, bytes.data(), bytes.size());
+  // Not zeroed: the bound is about the part's size, and only what is written takes memory.
+  size_t bound = libdeflate_deflate_compress_bound(compressor, bytes.size());
+  std::unique_ptr<char[]> out(new char[bound]);
+  size_t n = libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(), out.get(), bound);
+  d.data.assign(out.get(), n);
+  return d;
+}
+
+// The libzip source of a deflated part: its stat names the method, sizes and checksum, so that
+// libzip copies the data instead of compressing it again.
+zip_int64_t deflatedSource(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* d = static_cast<Deflated*>(userdata);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      d->offset = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      zip_uint64_t n = std::min<zip_uint64_t>(len, d->data.size() - d->offset);
+      std::memcpy(data, d->data.data() + d->offset, n);
+      d->offset += n;
+      return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      if (len < sizeof(zip_stat_t)) return -1;
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                  ZIP_STAT_ENCRYPTION_METHOD;
+      st->size = d->size;
+      st->comp_size = d->data.size();
+      st->comp_method = ZIP_CM_DEFLATE;
+      st->crc = d->crc;
+      st->encryption_method = ZIP_EM_NONE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return 2 * sizeof(int);
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return -1;
+  }
+}
+
+// Reads an opened part to its end, handing each piece to `take`, which may stop early by
+// returning false.
+template <typename Take>
+void readPieces(zip_file_t* file, const std::string& label, const std::string& name,
+                std::string& chunk, Take take) {
+  for (;;) {
+    zip_int64_t n = zip_fread(file, chunk.data(), chunk.size());
+    if (n < 0)
+      throw XlsxError(label + ": part " + name +
+                      " is damaged: " + zipMessage(zip_file_get_error(file)));
+    if (n == 0 || !take(std::string_view(chunk.data(), size_t(n)))) return;
+  }
+}
+
+// A deflated part unpacked at once by libdeflate into the size the archive states, checked
+// against its checksum; data that unpacks to more or less than stated is damaged.
+std::string inflatePart(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
+                        const std::string& label, const std::string& name, std::string& chunk) {
+  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+  if (!file) throw XlsxError(label + ": cannot unpack part " + name + ": " + zip_strerror(archive));
+  std::string packed;
+  packed.reserve(size_t(st.comp_size));
+  readPieces(file.get(), label, name, chunk, [&](std::string_view piece) {
+    packed += piece;
+    return packed.size() <= st.comp_size;
+  });
+  // Deflate packs at most 1032 to 1: a larger stated size is a lie, refused before any memory
+  // is taken for it.
+  if (st.size > uint64_t(packed.size()) * 1032 + 1024)
+    throw XlsxError(label + ": part " + name + " is damaged (its data does not unpack as stated)");
+  std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> inflater(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!inflater) throw XlsxError(label + ": cannot unpack part " + name + ": out of memory");
+  std::string data(size_t(st.size), '\0');
+  size_t out = 0;
+  libdeflate_result res = libdeflate_deflate_decompress(
+      inflater.get(), packed.data(), packed.size(), data.data(), data.size(), &out);
+  if (res != LIBDEFLATE_SUCCESS || out != data.size() ||
+      libdeflate_crc32(0, data.data(), data.size()) != st.crc)
+    throw XlsxError(label + ": part " + name + " is damaged (its data does not unpack as stated)");
+  return data;
+}
+
+// Any other part, unpacked by libzip a piece at a time; the stated size may lie, so what comes
+// out is counted.
+std::string readPart(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
+                     const std::string& label, const std::string& name, const ReadLimits& limits,
+                     uint64_t total, std::string& chunk) {
+  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
+  if (!file) throw XlsxError(label + ": cannot unpack part " + name + ": " + zip_strerror(archive));
+  std::string data;
+  if (st.valid & ZIP_STAT_SIZE) data.reserve(size_t(st.size));
+  readPieces(file.get(), label, name, chunk, [&](std::string_view piece) {
+    data += piece;
+    if (data.size() > limits.maxPartBytes)
+      throw XlsxError(label + ": part " + name + " unpacks to more than " +
+                      std::to_string(limits.maxPartBytes >> 20) + " MB");
+    if (total + data.size() > limits.maxTotalBytes)
+      throw XlsxError(label + ": the workbook unpacks to more than " +
+                      std::to_string(limits.maxTotalBytes >> 20) + " MB");
+    return true;
+  });
+  return data;
+}
 
 }  // namespace
 
@@ -70,26 +200,17 @@ Package Package::fromBytes(std::string_view bytes, const std::string& label,
     if ((st.valid & ZIP_STAT_SIZE) && st.size > limits.maxPartBytes)
       throw XlsxError(label + ": part " + name + " unpacks to more than " +
                       std::to_string(limits.maxPartBytes >> 20) + " MB");
-    std::unique_ptr<zip_file_t, FileCloser> file(
-        zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
-    if (!file)
-      throw XlsxError(label + ": cannot unpack part " + name + ": " + zip_strerror(archive.get()));
     std::string data;
-    if (st.valid & ZIP_STAT_SIZE) data.reserve(size_t(st.size));
-    // The stated size may lie; count what actually comes out.
-    for (;;) {
-      zip_int64_t n = zip_fread(file.get(), chunk.data(), chunk.size());
-      if (n < 0)
-        throw XlsxError(label + ": part " + name +
-                        " is damaged: " + zipMessage(zip_file_get_error(file.get())));
-      if (n == 0) break;
-      data.append(chunk.data(), size_t(n));
-      if (data.size() > limits.maxPartBytes)
-        throw XlsxError(label + ": part " + name + " unpacks to more than " +
-                        std::to_string(limits.maxPartBytes >> 20) + " MB");
-      if (total + data.size() > limits.maxTotalBytes)
+    const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE &&
+                          (st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_CRC) &&
+                          (st.valid & ZIP_STAT_COMP_SIZE);
+    if (deflated) {
+      if (total + st.size > limits.maxTotalBytes)
         throw XlsxError(label + ": the workbook unpacks to more than " +
                         std::to_string(limits.maxTotalBytes >> 20) + " MB");
+      data = inflatePart(archive.get(), zip_uint64_t(i), st, label, name, chunk);
+    } else {
+      data = readPart(archive.get(), zip_uint64_t(i), st, label, name, limits, total, chunk);
     }
     total += data.size();
     if (pkg.m_index.count(name)) throw XlsxError(label + ": part " + name + " appears twice");
@@ -116,17 +237,25 @@ Package Package::fromFile(const std::filesystem::path& file, const ReadLimits& l
 const std::string& Package::part(const std::string& name) const {
   auto it = m_index.find(name);
   if (it == m_index.end()) throw XlsxError(m_label + ": part " + name + " is missing");
-  return m_parts[it->second].second;
+  return m_parts[it->second].bytes;
+}
+
+Package::Entry& Package::entry(const std::string& name) {
+  auto [it, added] = m_index.emplace(name, m_parts.size());
+  if (added) m_parts.push_back({name, {}, {}});
+  return m_parts[it->second];
 }
 
 void Package::set(const std::string& name, std::string bytes) {
-  auto it = m_index.find(name);
-  if (it != m_index.end()) {
-    m_parts[it->second].second = std::move(bytes);
-    return;
-  }
-  m_index.emplace(name, m_parts.size());
-  m_parts.emplace_back(name, std::move(bytes));
+  Entry& e = entry(name);
+  e.bytes = std::move(bytes);
+  e.make = nullptr;
+}
+
+void Package::setGenerated(const std::string& name, std::function<std::string()> make) {
+  Entry& e = entry(name);
+  e.bytes = std::string();
+  e.make = std::move(make);
 }
 
 void Package::remove(const std::string& name) {
@@ -134,12 +263,12 @@ void Package::remove(const std::string& name) {
   if (it == m_index.end()) return;
   m_parts.erase(m_parts.begin() + std::ptrdiff_t(it->second));
   m_index.clear();
-  for (size_t i = 0; i < m_parts.size(); ++i) m_index.emplace(m_parts[i].first, i);
+  for (size_t i = 0; i < m_parts.size(); ++i) m_index.emplace(m_parts[i].name, i);
 }
 
 std::vector<std::string> Package::names() const {
   std::vector<std::string> out;
-  for (const auto& p : m_parts) out.push_back(p.first);
+  for (const auto& p : m_parts) out.push_back(p.name);
   return out;
 }
 
@@ -161,22 +290,29 @@ std::string Package::toBytes() const {
                      "): " + zip_strerror(archive.get()));
   };
   // Readers expect the content types first.
-  std::vector<const std::pair<std::string, std::string>*> order;
+  std::vector<const Entry*> order;
   for (const auto& p : m_parts)
-    if (p.first == kContentTypes) order.push_back(&p);
+    if (p.name == kContentTypes) order.push_back(&p);
   for (const auto& p : m_parts)
-    if (p.first != kContentTypes) order.push_back(&p);
+    if (p.name != kContentTypes) order.push_back(&p);
   const zip_uint16_t dosDate = ((2024 - 1980) << 9) | (1 << 5) | 1;
+  std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+      libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor);
+  if (!compressor) throw XlsxError(m_label + ": cannot prepare the archive: out of memory");
+  // Each part's deflated data lives until the archive is closed.
+  std::vector<std::unique_ptr<Deflated>> deflated;
   for (const auto* p : order) {
-    zip_source_t* data = zip_source_buffer(archive.get(), p->second.data(), p->second.size(), 0);
+    // A generated part's text lives only while it is deflated.
+    deflated.push_back(
+        std::make_unique<Deflated>(deflatePart(compressor.get(), p->make ? p->make() : p->bytes)));
+    zip_source_t* data = zip_source_function(archive.get(), deflatedSource, deflated.back().get());
     if (!data) throw fail("buffer");
-    zip_int64_t idx = zip_file_add(archive.get(), p->first.c_str(), data, ZIP_FL_ENC_UTF_8);
+    zip_int64_t idx = zip_file_add(archive.get(), p->name.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (idx < 0) {
       zip_source_free(data);
       throw fail("add");
     }
-    if (zip_set_file_compression(archive.get(), zip_uint64_t(idx), ZIP_CM_DEFLATE, 6) != 0 ||
-        zip_file_set_dostime(archive.get(), zip_uint64_t(idx), 0, dosDate, 0) != 0)
+    if (zip_file_set_dostime(archive.get(), zip_uint64_t(idx), 0, dosDate, 0) != 0)
       throw fail("settings");
   }
   if (zip_close(archive.get()) != 0) throw fail("close");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,9 @@ class Package {
   // The bytes of a part; throws XlsxError when the package has no such part.
   const std::string& part(const std::string& name) const;
   void set(const std::string& name, std::string bytes);
+  // A part whose bytes `make` gives when the archive is written (a part parsed into memory,
+  // whose text is not kept); it reads as empty until then.
+  void setGenerated(const std::string& name, std::function<std::string()> make);
   void remove(const std::string& name);
   std::vector<std::string> names() const;
   const std::string& label() const { return m_label; }
@@ -38,7 +42,14 @@ class Package {
 
  private:
   std::string m_label;
-  std::vector<std::pair<std::string, std::string>> m_parts;
+  struct Entry {
+    std::string name;
+    std::string bytes;
+    std::function<std::string()> make;
+  };
+  Entry& entry(const std::string& name);
+
+  std::vector<Entry> m_parts;
   std::unordered_map<std::string, size_t> m_index;
 };
 

@@ -1,6 +1,7 @@
 #include "xlsx/internal/shared_strings.h"
 
 #include "xlsx/internal/tag_writer.h"
+#include "xlsx/internal/xml_scanner.h"
 #include "xlsx/internal/xml_util.h"
 
 namespace kelmor::xlsx {
@@ -19,54 +20,74 @@ std::string plainText(pugi::xml_node si) {
   return DecodeXmlText(out);
 }
 
-bool isRich(pugi::xml_node si) {
-  for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element && !xml::is(c, "t")) return true;
-  return false;
-}
-
-}  // namespace
-
-namespace {
-
-// Counts the <si> start tags (with any prefix) without building a tree, so that a giant table
-// is refused before it takes the memory a tree of it would need.
-size_t countEntries(std::string_view xml) {
-  size_t n = 0;
-  for (size_t i = xml.find("si"); i != std::string_view::npos; i = xml.find("si", i + 2)) {
-    if (i == 0 || i + 2 >= xml.size()) continue;
-    char before = xml[i - 1], after = xml[i + 2];
-    if ((before == '<' || before == ':') && (after == '>' || after == '/' || after == ' ' ||
-                                             after == '\t' || after == '\n' || after == '\r'))
-      ++n;
-  }
-  return n;
-}
-
 }  // namespace
 
 void SharedStrings::parse(std::string_view bytes, const std::string& label, size_t maxEntries) {
-  if (countEntries(bytes) > maxEntries)
-    throw XlsxError(label + ": the shared string table has more than " +
-                    std::to_string(maxEntries) + " entries");
-  pugi::xml_document doc;
-  xml::load(doc, bytes, label, "sharedStrings");
-  pugi::xml_node root = doc.document_element();
-  if (!xml::is(root, "sst"))
-    throw XlsxError(label + ": the shared string part is not a string table");
-  m_prefix = xml::prefixOf(root);
-  m_rootAttributes = xml::rootAttributes(root, {"count", "uniqueCount"});
-  for (pugi::xml_node si = xml::child(root, "si"); si; si = xml::next(si, "si")) {
-    if (m_texts.size() >= maxEntries)
-      throw XlsxError(label + ": the shared string table has more than " +
-                      std::to_string(maxEntries) + " entries");
-    if (isRich(si)) {
-      std::string inner;
-      for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling()) inner += xml::print(c);
-      m_rich.emplace(uint32_t(m_texts.size()), std::move(inner));
+  const std::string part = "sharedStrings";
+  std::string converted;
+  if (NeedsUtf8Conversion(bytes)) bytes = converted = xml::toUtf8(bytes, label, part);
+  try {
+    XmlScanner s(bytes);
+    s.readRoot();
+    XmlScanner::Token t;
+    if (s.localName() != "sst")
+      throw XlsxError(label + ": the shared string part is not a string table");
+    m_prefix = xml::prefixOf(s.name());
+    m_rootAttributes.clear();
+    s.forEachAttribute([&](std::string_view name, std::string_view value) {
+      if (name == "count" || name == "uniqueCount") return;
+      m_rootAttributes.append(" ").append(name).append("=\"");
+      AppendXmlAttribute(m_rootAttributes, value);
+      m_rootAttributes += '"';
+    });
+    if (s.selfClosing()) return;
+    std::string text;
+    while ((t = s.next()) != XmlScanner::Token::EndTag) {
+      if (t != XmlScanner::Token::StartTag) continue;
+      if (s.localName() != "si") {
+        s.skipElement();
+        continue;
+      }
+      if (m_texts.size() >= maxEntries)
+        throw XlsxError(label + ": the shared string table has more than " +
+                        std::to_string(maxEntries) + " entries");
+      readEntry(s, bytes, label, text);
     }
-    m_texts.push_back(plainText(si));
+  } catch (const XmlScanError& e) {
+    throw XlsxError(label + ": part " + part + " is not well-formed XML (" + e.what() +
+                    " at byte " + std::to_string(e.offset) + ")");
   }
+}
+
+void SharedStrings::readEntry(XmlScanner& s, std::string_view bytes, const std::string& label,
+                              std::string& text) {
+  const size_t start = s.tokenStart();
+  text.clear();
+  bool rich = false;
+  if (!s.selfClosing()) {
+    XmlScanner::Token t;
+    while ((t = s.next()) != XmlScanner::Token::EndTag) {
+      if (t != XmlScanner::Token::StartTag) continue;
+      if (s.localName() == "t" && !s.selfClosing()) {
+        s.readText(text);
+        continue;
+      }
+      rich = rich || s.localName() != "t";
+      s.skipElement();
+    }
+  }
+  if (!rich) {
+    m_texts.push_back(DecodeXmlText(text));
+    return;
+  }
+  // A formatted entry is rare: pugixml reads it, so that it is written back as it always was.
+  pugi::xml_document doc;
+  xml::load(doc, bytes.substr(start, s.position() - start), label, "sharedStrings");
+  pugi::xml_node si = doc.document_element();
+  std::string inner;
+  for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling()) inner += xml::print(c);
+  m_rich.emplace(uint32_t(m_texts.size()), std::move(inner));
+  m_texts.push_back(plainText(si));
 }
 
 const std::string& SharedStrings::text(uint32_t index) const {

@@ -8,6 +8,8 @@
 
 namespace kelmor::xlsx {
 
+class XmlScanner;
+
 // The workbook's table of cell texts. Indexes never change once given out (other sheets of the
 // workbook refer to them); a new text reuses an equal plain entry. Formatted (rich) entries are
 // written back as they were read.
@@ -23,6 +25,10 @@ class SharedStrings {
   uint32_t add(std::string_view text);
 
  private:
+  // One <si>, from its start tag on.
+  void readEntry(XmlScanner& s, std::string_view bytes, const std::string& label,
+                 std::string& text);
+
   std::deque<std::string> m_texts;
   std::unordered_map<uint32_t, std::string> m_rich;         // index -> the entry's inner XML
   std::unordered_map<std::string_view, uint32_t> m_lookup;  // built on first add

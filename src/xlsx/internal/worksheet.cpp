@@ -60,13 +60,18 @@ size_t rank(std::string_view local) {
 
 }  // namespace
 
-void Worksheet::createEmpty() {
+void Worksheet::clear() {
   m_doc.reset();
   m_rows.clear();
   m_columns.clear();
   m_merges.clear();
-  m_formulaCount = 0;
+  m_formulas.clear();
+  m_errorTexts.clear();
   m_prefix.clear();
+}
+
+void Worksheet::createEmpty() {
+  clear();
   pugi::xml_node root = m_doc.append_child("worksheet");
   root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
   root.append_attribute("xmlns:r") =
@@ -88,210 +93,16 @@ void Worksheet::createEmpty() {
     margins.append_attribute(name) = v;
 }
 
-void Worksheet::parse(std::string_view bytes, const std::string& label, const std::string& part,
-                      SharedStrings& strings) {
-  pugi::xml_document doc;
-  xml::load(doc, bytes, label, part);
-  pugi::xml_node root = doc.document_element();
-  if (!xml::is(root, "worksheet"))
-    throw XlsxError(label + ": the active sheet (" + part + ") is not a worksheet");
-  m_doc.reset();
-  m_rows.clear();
-  m_columns.clear();
-  m_merges.clear();
-  m_formulaCount = 0;
-  m_prefix = xml::prefixOf(root);
-  pugi::xml_node keep = m_doc.append_child(root.name());
-  for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
-    keep.append_attribute(a.name()) = a.value();
+void Worksheet::setFormula(Cell& cell, std::unique_ptr<Formula> formula) {
+  clearFormula(cell);
+  cell.formula = std::move(formula);
+  m_formulas.insert(cell.formula.get());
+}
 
-  auto fail = [&](const std::string& what) { return XlsxError(label + ": " + part + ": " + what); };
-
-  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    std::string_view local = LocalName(child.name());
-    if (local == "dimension") continue;
-    if (local == "cols") {
-      for (pugi::xml_node c = xml::child(child, "col"); c; c = xml::next(c, "col")) {
-        long min = xml::integer(xml::value(c, "min"), 0),
-             max = xml::integer(xml::value(c, "max"), 0);
-        if (min < 1 || max < min || max > kMaxColumn)
-          throw fail("column range " + std::to_string(min) + "-" + std::to_string(max) +
-                     " is outside the sheet");
-        ColumnInfo info;
-        info.present = true;
-        info.width = std::clamp(xml::number(xml::value(c, "width"), 0), 0.0, 255.0);
-        info.customWidth = xml::flag(c, "customWidth");
-        info.style = uint32_t(xml::integer(xml::value(c, "style"), 0));
-        info.hidden = xml::flag(c, "hidden");
-        info.bestFit = xml::flag(c, "bestFit");
-        info.outlineLevel = int(std::clamp(xml::integer(xml::value(c, "outlineLevel"), 0), 0L, 7L));
-        info.collapsed = xml::flag(c, "collapsed");
-        if (size_t(max) > m_columns.size()) m_columns.resize(size_t(max));
-        for (long k = min; k <= max; ++k) m_columns[size_t(k - 1)] = info;
-      }
-      continue;
-    }
-    if (local == "mergeCells") {
-      for (pugi::xml_node m = xml::child(child, "mergeCell"); m; m = xml::next(m, "mergeCell")) {
-        std::string_view ref = xml::value(m, "ref");
-        try {
-          m_merges.push_back(CellRange::parse(ref));
-        } catch (const XlsxError&) {
-          throw fail("merged range \"" + std::string(ref) + "\" is not a cell range");
-        }
-      }
-      continue;
-    }
-    if (local != "sheetData") {
-      keep.append_copy(child);
-      continue;
-    }
-    int lastRow = 0;
-    bool ordered = true;
-    for (pugi::xml_node rn = xml::child(child, "row"); rn; rn = xml::next(rn, "row")) {
-      Row row;
-      std::string_view r = xml::value(rn, "r");
-      row.index = r.empty() ? lastRow + 1 : int(xml::integer(r, 0));
-      if (row.index < 1 || row.index > kMaxRow)
-        throw fail("row number \"" + std::string(r) + "\" is outside the sheet");
-      if (row.index <= lastRow) ordered = false;
-      lastRow = row.index;
-      row.style = uint32_t(xml::integer(xml::value(rn, "s"), 0));
-      row.customFormat = xml::flag(rn, "customFormat");
-      row.height = std::clamp(xml::number(xml::value(rn, "ht"), 0), 0.0, 409.5);
-      row.customHeight = xml::flag(rn, "customHeight");
-      row.hidden = xml::flag(rn, "hidden");
-      row.outlineLevel = int(std::clamp(xml::integer(xml::value(rn, "outlineLevel"), 0), 0L, 7L));
-      row.collapsed = xml::flag(rn, "collapsed");
-      int lastColumn = 0;
-      bool cellsOrdered = true;
-      for (pugi::xml_node cn = xml::child(rn, "c"); cn; cn = xml::next(cn, "c")) {
-        Cell cell;
-        std::string_view ref = xml::value(cn, "r");
-        if (ref.empty()) {
-          cell.column = lastColumn + 1;
-          if (cell.column > kMaxColumn)
-            throw fail("row " + std::to_string(row.index) + " has more than 16384 cells");
-        } else {
-          auto pos = ParseCell(ref);
-          if (!pos)
-            throw fail("cell address \"" + std::string(ref) +
-                       "\" is outside the sheet or malformed");
-          cell.column = pos->column;
-        }
-        if (cell.column <= lastColumn) cellsOrdered = false;
-        lastColumn = cell.column;
-        cell.style = uint32_t(xml::integer(xml::value(cn, "s"), 0));
-        std::string_view type = xml::value(cn, "t");
-        pugi::xml_node v = xml::child(cn, "v");
-        std::string_view text = v.text().get();
-        auto where = [&] { return "cell " + CellRC(row.index, cell.column); };
-        if (pugi::xml_node f = xml::child(cn, "f")) {
-          cell.formula = std::make_unique<Formula>();
-          cell.formula->text = f.text().get();
-          for (pugi::xml_attribute a = f.first_attribute(); a; a = a.next_attribute()) {
-            if (std::string_view(a.name()) == "ref") {
-              cell.formula->ref = a.value();
-            } else {
-              cell.formula->attributes += ' ';
-              cell.formula->attributes += a.name();
-              cell.formula->attributes += "=\"";
-              AppendXmlAttribute(cell.formula->attributes, a.value());
-              cell.formula->attributes += '"';
-            }
-          }
-          ++m_formulaCount;
-        }
-        if (type == "s") {
-          long index = xml::integer(text, -1);
-          if (index < 0 || size_t(index) >= strings.size())
-            throw fail(where() + " refers to shared string \"" + std::string(text) +
-                       "\", which the table does not have");
-          cell.type = CellType::SharedText;
-          cell.sst = uint32_t(index);
-        } else if (type == "inlineStr") {
-          pugi::xml_node is = xml::child(cn, "is");
-          std::string t;
-          for (pugi::xml_node c = is.first_child(); c; c = c.next_sibling()) {
-            if (xml::is(c, "t"))
-              t += c.text().get();
-            else if (xml::is(c, "r"))
-              t += xml::child(c, "t").text().get();
-          }
-          cell.type = CellType::SharedText;
-          cell.sst = strings.add(DecodeXmlText(t));
-        } else if (type == "str") {
-          cell.type = cell.formula ? CellType::FormulaText : CellType::SharedText;
-          if (cell.formula)
-            cell.text = DecodeXmlText(text);
-          else
-            cell.sst = strings.add(DecodeXmlText(text));
-        } else if (type == "b") {
-          cell.type = v ? CellType::Boolean : CellType::Empty;
-          cell.number = text == "1" || text == "true" ? 1 : 0;
-        } else if (type == "e") {
-          cell.type = v ? CellType::Error : CellType::Empty;
-          cell.text = text;
-        } else if (type == "d") {
-          // An ISO date written as text; kept as the text it is.
-          cell.type = v ? CellType::SharedText : CellType::Empty;
-          if (v) cell.sst = strings.add(text);
-        } else if (type.empty() || type == "n") {
-          if (v) {
-            double n = xml::number(text, std::nan(""));
-            if (!std::isfinite(n))
-              throw fail(where() + " holds \"" + std::string(text.substr(0, 40)) +
-                         "\", which is not a number");
-            cell.type = CellType::Number;
-            cell.number = n;
-          }
-        } else {
-          throw fail(where() + " has the unknown type \"" + std::string(type) + "\"");
-        }
-        row.cells.push_back(std::move(cell));
-      }
-      if (!cellsOrdered) {
-        std::stable_sort(row.cells.begin(), row.cells.end(),
-                         [](const Cell& a, const Cell& b) { return a.column < b.column; });
-        // Of two cells at one address the later one counts.
-        std::vector<Cell> unique;
-        for (auto& c : row.cells) {
-          if (!unique.empty() && unique.back().column == c.column)
-            unique.back() = std::move(c);
-          else
-            unique.push_back(std::move(c));
-        }
-        row.cells = std::move(unique);
-      }
-      m_rows.push_back(std::move(row));
-    }
-    if (!ordered) {
-      std::stable_sort(m_rows.begin(), m_rows.end(),
-                       [](const Row& a, const Row& b) { return a.index < b.index; });
-      std::vector<Row> merged;
-      for (auto& r : m_rows) {
-        if (merged.empty() || merged.back().index != r.index) {
-          merged.push_back(std::move(r));
-          continue;
-        }
-        for (auto& c : r.cells) {
-          auto& cells = merged.back().cells;
-          auto it = std::lower_bound(cells.begin(), cells.end(), c.column,
-                                     [](const Cell& x, int col) { return x.column < col; });
-          if (it != cells.end() && it->column == c.column)
-            *it = std::move(c);
-          else
-            cells.insert(it, std::move(c));
-        }
-      }
-      m_rows = std::move(merged);
-    }
-  }
-  element("dimension");
-  element("cols");
-  element("sheetData");
-  element("mergeCells");
+void Worksheet::clearFormula(Cell& cell) {
+  if (!cell.formula) return;
+  m_formulas.erase(cell.formula.get());
+  cell.formula.reset();
 }
 
 pugi::xml_node Worksheet::findElement(std::string_view localName) const {
@@ -407,6 +218,12 @@ void Worksheet::addMerge(const CellRange& range) {
   m_merges.push_back(range);
 }
 
+int Worksheet::lastRowWithCells() const {
+  for (auto r = m_rows.rbegin(); r != m_rows.rend(); ++r)
+    if (!r->cells.empty()) return r->index;
+  return 0;
+}
+
 std::optional<CellRange> Worksheet::usedRange() const {
   std::optional<CellRange> used;
   for (const auto& r : m_rows) {
@@ -463,7 +280,7 @@ void Worksheet::deleteColumn(int column, std::string_view sheetName) {
     auto it = std::lower_bound(r.cells.begin(), r.cells.end(), column,
                                [](const Cell& c, int col) { return c.column < col; });
     if (it != r.cells.end() && it->column == column) {
-      if (it->formula) --m_formulaCount;
+      if (it->formula) m_formulas.erase(it->formula.get());
       it = r.cells.erase(it);
     }
     for (; it != r.cells.end(); ++it) --it->column;
@@ -482,13 +299,9 @@ void Worksheet::deleteColumn(int column, std::string_view sheetName) {
 }
 
 void Worksheet::adjustParts(const SheetChange& change, std::string_view sheetName) {
-  if (m_formulaCount > 0) {
-    for (auto& r : m_rows)
-      for (auto& c : r.cells)
-        if (c.formula) {
-          c.formula->text = ShiftFormula(c.formula->text, change, sheetName, true);
-          if (!c.formula->ref.empty()) c.formula->ref = ShiftRangeList(c.formula->ref, change);
-        }
+  for (Formula* f : m_formulas) {
+    f->text = ShiftFormula(f->text, change, sheetName, true);
+    if (!f->ref.empty()) f->ref = ShiftRangeList(f->ref, change);
   }
   // Ranges and formulas elsewhere in the part: formatting rules, validations, links, filters,
   // the allowed-edit ranges and the selection.

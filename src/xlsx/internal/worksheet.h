@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "xlsx/cell_ref.h"
@@ -29,16 +30,17 @@ struct Formula {
   std::string text;
   std::string attributes;  // written back as they were read, e.g. ` t="shared" si="0"`
   std::string ref;         // the range of a shared or array formula
+  std::string result;      // the cached text result of a FormulaText cell
 };
 
+// One cell in 32 bytes: a sheet of a million cells is read and written often.
 struct Cell {
   int column = 0;
   uint32_t style = 0;
-  CellType type = CellType::Empty;
   double number = 0;  // Number; 0 or 1 for Boolean
-  uint32_t sst = 0;
-  std::string text;  // Error, FormulaText
   std::unique_ptr<Formula> formula;
+  uint32_t sst = 0;  // SharedText: the shared string; Error: the sheet's error text
+  CellType type = CellType::Empty;
 };
 
 struct Row {
@@ -112,18 +114,31 @@ class Worksheet {
   void removeElement(std::string_view localName);
   const std::string& prefix() const { return m_prefix; }
 
-  // The number of cells holding a formula (moving rows or columns rewrites them).
-  size_t formulaCount() const { return m_formulaCount; }
-  void formulaAdded() { ++m_formulaCount; }
-  void formulaRemoved() { --m_formulaCount; }
+  // Gives the cell a formula in place of any it had; inserted rows and deleted columns then move
+  // its references.
+  void setFormula(Cell& cell, std::unique_ptr<Formula> formula);
+  void clearFormula(Cell& cell);
+  // The number of cells holding a formula.
+  size_t formulaCount() const { return m_formulas.size(); }
 
+  // The last row holding a cell; 0 when there is none. Fast: it looks from the end.
+  int lastRowWithCells() const;
   // Used range of the cells present; nullopt when there are none.
   std::optional<CellRange> usedRange() const;
+
+  // The texts of error cells ("#N/A"), by the index a cell keeps in `sst`.
+  uint32_t addErrorText(std::string_view text);
+  const std::string& errorText(uint32_t index) const;
 
   // The element of that name as the part holds it, printed; empty when there is none.
   std::string elementXml(std::string_view localName) const;
 
  private:
+  class Reader;
+  void clear();
+  // Everything of the part but the rows: the column table, merged ranges and the elements kept
+  // as XML.
+  void readOtherElements(pugi::xml_node root, const std::string& label, const std::string& part);
   void adjustParts(const SheetChange& change, std::string_view sheetName);
   // One function per element that the sheet keeps in its own tables.
   void writeDimension(TagWriter& w) const;
@@ -138,7 +153,9 @@ class Worksheet {
   std::vector<Row> m_rows;
   std::vector<ColumnInfo> m_columns;
   std::vector<CellRange> m_merges;
-  size_t m_formulaCount = 0;
+  // Every cell formula, so that moving references visits them and not every cell.
+  std::unordered_set<Formula*> m_formulas;
+  std::vector<std::string> m_errorTexts;
 };
 
 }  // namespace kelmor::xlsx

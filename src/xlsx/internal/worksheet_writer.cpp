@@ -157,8 +157,11 @@ void Worksheet::writeCell(TagWriter& w, int row, const Cell& c) const {
       case CellType::Boolean:
         w.raw(c.number != 0 ? "1" : "0");
         break;
+      case CellType::Error:
+        w.text(errorText(c.sst));
+        break;
       default:
-        w.text(c.text);
+        w.text(c.formula ? c.formula->result : std::string());
         break;
     }
     w.end("v");

@@ -28,19 +28,6 @@ void appendEscape(std::string& out, unsigned code) {
   out += '_';
 }
 
-void appendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
 template <bool Attribute>
 void appendEscaped(std::string& out, std::string_view text) {
   size_t plain = 0;
@@ -112,7 +99,7 @@ std::string DecodeXmlText(std::string_view text) {
       if (code >= 0xD800 && code <= 0xDFFF) {
         out += text.substr(i, 7);
       } else {
-        appendUtf8(out, code);
+        AppendUtf8(out, code);
       }
       i += 6;
     } else {
@@ -120,6 +107,24 @@ std::string DecodeXmlText(std::string_view text) {
     }
   }
   return out;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
 }
 
 bool IsValidUtf8(std::string_view text) {

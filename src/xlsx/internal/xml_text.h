@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ void AppendXmlAttribute(std::string& out, std::string_view text);
 
 // Reverses the _xHHHH_ escapes of a cell text read from a workbook.
 std::string DecodeXmlText(std::string_view text);
+
+// Appends a code point (up to U+10FFFF) in UTF-8.
+void AppendUtf8(std::string& out, uint32_t codePoint);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points above
 // U+10FFFF).

@@ -93,6 +93,14 @@ inline std::string printDocument(const pugi::xml_document& doc) {
   return std::string(kDeclaration) + print(doc.document_element());
 }
 
+// The part read by pugixml and printed again in UTF-8, whatever its encoding was.
+inline std::string toUtf8(std::string_view bytes, const std::string& label,
+                          const std::string& part) {
+  pugi::xml_document doc;
+  load(doc, bytes, label, part);
+  return printDocument(doc);
+}
+
 inline std::string rootAttributes(pugi::xml_node root,
                                   std::initializer_list<std::string_view> skip = {}) {
   std::string out;
@@ -109,12 +117,13 @@ inline std::string rootAttributes(pugi::xml_node root,
   return out;
 }
 
-// "x:" when the root element is written with a prefix, else empty.
-inline std::string prefixOf(pugi::xml_node root) {
-  std::string_view name = root.name();
+// "x:" when the element's name has a prefix, else empty.
+inline std::string prefixOf(std::string_view name) {
   size_t colon = name.find(':');
   return colon == std::string_view::npos ? std::string() : std::string(name.substr(0, colon + 1));
 }
+
+inline std::string prefixOf(pugi::xml_node root) { return prefixOf(std::string_view(root.name())); }
 
 inline void appendNumber(std::string& out, double v) {
   char buf[32];
