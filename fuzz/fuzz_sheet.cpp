@@ -65,7 +65,7 @@ void igraj(TKELMOR_DELAJ& d, Akcije& a) {
       case 0:
       case 1: {
         const int c = static_cast<int>(a.bajt()) % cols;
-        g.Izberi(c, static_cast<int>(a.bajt()) % rows);
+        g.MoveTo(c, static_cast<int>(a.bajt()) % rows);
         break;
       }
       case 2:
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d.IdentNacin = true;
     d.Pripravi();
     d.NapolniSG("", "");
-    d.SG_TEMPLATE_POM.Urejanje = true;
+    d.SG_TEMPLATE_POM.Editing = true;
     igraj(d, akcije);
   } catch (const IoNapaka&) {
   } catch (const std::exception& e) {

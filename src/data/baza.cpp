@@ -27,6 +27,7 @@ namespace {
 constexpr char kZnak[8] = {'K', 'E', 'L', 'M', 'O', 'R', 'D', '2'};
 constexpr std::size_t kGlavaDnevnika = 48;
 constexpr std::int64_t kNajvecVDnevniku = 1 << 20;
+constexpr std::int64_t kStran = 4096;  // the unit a killed write is cut at
 
 std::uint64_t vsota(const char* p, std::size_t n, std::uint64_t h = 14695981039346656037ull) {
   std::size_t i = 0;
@@ -205,6 +206,8 @@ BazaDatoteka& BazaDatoteka::operator=(BazaDatoteka&& o) noexcept {
     m_dev = o.m_dev;
     m_ino = o.m_ino;
     m_dnevnikPotreben = std::exchange(o.m_dnevnikPotreben, false);
+    m_dnevnikOd = std::exchange(o.m_dnevnikOd, -1);
+    m_dnevnikDo = std::exchange(o.m_dnevnikDo, -1);
     m_map = std::exchange(o.m_map, nullptr);
     m_mapLen = std::exchange(o.m_mapLen, 0);
   }
@@ -252,6 +255,7 @@ void BazaDatoteka::zapri() {
   }
   m_dnevnik = -1;
   m_dnevnikPotreben = false;
+  m_dnevnikOd = m_dnevnikDo = -1;
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   m_velikost = 0;
@@ -305,21 +309,26 @@ void BazaDatoteka::preveriIsto(std::int64_t pos, std::size_t count) const {
                    std::to_string(m_velikost) + "." + potem);
 }
 
-void BazaDatoteka::zapisiDnevnik(std::int64_t pos, const char* src, std::size_t count) {
+bool BazaDatoteka::zapisiDnevnik(std::int64_t pos, const char* src, std::size_t count) {
+  std::string& rec = m_zapis;
+  rec.resize(kGlavaDnevnika + count);
+  beri(pos, rec.data() + kGlavaDnevnika, count);  // the old bytes, for a failed write as well
+  // A kill stops a write only between pages: one that stays inside a page needs no record,
+  // unless it rewrites what the last record would put back.
+  const std::int64_t end = pos + static_cast<std::int64_t>(count);
+  const bool naStrani = count == 0 || pos / kStran == (end - 1) / kStran;
+  if (naStrani && (end <= m_dnevnikOd || pos >= m_dnevnikDo)) return false;
   const std::string jp = m_path + kDnevnik;
   if (m_dnevnik < 0)
     m_dnevnik = ::open(jp.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (m_dnevnik < 0)
     throw IoNapaka("Ne morem odpreti dnevnika " + jp + ": " + std::strerror(errno) +
                    ". Vpis ni shranjen.");
-  std::string& rec = m_zapis;
-  rec.resize(kGlavaDnevnika + count);
   std::memcpy(rec.data(), kZnak, 8);
   vpisi64(rec.data() + 8, pos);
   vpisi64(rec.data() + 16, static_cast<std::int64_t>(count));
   vpisi64(rec.data() + 24, m_velikost);
   vpisi64(rec.data() + 32, static_cast<std::int64_t>(vsota(src, count)));
-  beri(pos, rec.data() + kGlavaDnevnika, count);
   vpisi64(rec.data() + 40, static_cast<std::int64_t>(vsota(rec.data() + kGlavaDnevnika, count,
                                                            vsota(rec.data() + 8, 32))));
   std::size_t done = 0;
@@ -327,23 +336,27 @@ void BazaDatoteka::zapisiDnevnik(std::int64_t pos, const char* src, std::size_t 
   if (const int err = pisiVse(m_dnevnik, 0, rec.data(), rec.size(), done); err != 0)
     throw IoNapaka("Napaka pri pisanju dnevnika " + jp + ": " + std::strerror(err) +
                    ". Vpis ni shranjen.");
+  m_dnevnikOd = pos;
+  m_dnevnikDo = end;
+  return true;
 }
 
 void BazaDatoteka::pisi(std::int64_t pos, const char* src, std::size_t count) {
   if (m_fd < 0) throw IoNapaka("Datoteka " + m_path + " ni odprta.");
   preveriIsto(pos, count);
-  zapisiDnevnik(pos, src, count);
+  const bool vDnevniku = zapisiDnevnik(pos, src, count);
   std::size_t done = 0;
   if (const int err = pisiVse(m_fd, pos, src, count, done); err != 0) {
     // Put back what reached the file (the old bytes wait in the record, the mapping shows the
     // new ones): they lie where writing worked a moment ago.
     std::size_t back = 0;
     const bool obnovljena = pisiVse(m_fd, pos, m_zapis.data() + kGlavaDnevnika, done, back) == 0;
-    m_dnevnikPotreben = m_dnevnikPotreben || !obnovljena;
-    throw IoNapaka("Napaka pri pisanju v datoteko " + m_path + ": " + std::strerror(err) +
-                   (obnovljena ? ". Vpis ni shranjen, datoteka je ostala nespremenjena."
-                               : ". Vpis ni shranjen; stara vsebina se vrne ob naslednjem "
-                                 "odpiranju datoteke."));
+    m_dnevnikPotreben = m_dnevnikPotreben || (!obnovljena && vDnevniku);
+    const char* kaj = obnovljena  ? ". Vpis ni shranjen, datoteka je ostala nespremenjena."
+                      : vDnevniku ? ". Vpis ni shranjen; stara vsebina se vrne ob naslednjem "
+                                    "odpiranju datoteke."
+                                  : ". Vpis ni shranjen; vrstica je lahko le delno zapisana.";
+    throw IoNapaka("Napaka pri pisanju v datoteko " + m_path + ": " + std::strerror(err) + kaj);
   }
 }
 

@@ -58,14 +58,17 @@ class BazaDatoteka {
  private:
   void preslikaj();
   void preveriIsto(std::int64_t pos, std::size_t count) const;
-  void zapisiDnevnik(std::int64_t pos, const char* src, std::size_t count);
+  // Keeps the old bytes in m_zapis and, for a write a kill could cut, writes them to the
+  // journal; true when it did.
+  bool zapisiDnevnik(std::int64_t pos, const char* src, std::size_t count);
 
   int m_fd = -1;
   int m_dnevnik = -1;  // journal, opened at the first write
   std::string m_path;
   std::int64_t m_velikost = 0;
   std::uint64_t m_dev = 0, m_ino = 0;
-  std::string m_zapis;             // the journal record, kept for its capacity
+  std::string m_zapis;                              // the journal record, kept for its capacity
+  std::int64_t m_dnevnikOd = -1, m_dnevnikDo = -1;  // what the journal's record covers
   bool m_dnevnikPotreben = false;  // a write could not be undone: the next open restores it
   const char* m_map = nullptr;     // the file as opened; reads past it use pread
   std::size_t m_mapLen = 0;

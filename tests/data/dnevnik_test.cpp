@@ -89,6 +89,41 @@ TEST_F(Dnevnik, AWriteThatFailsPartWayLeavesTheOldRow) {
   EXPECT_EQ(vrstice(), (std::vector<std::string>{"a", "c", "a", "a"}));
 }
 
+// The same for a row inside one page, which needs no record in the journal: the old bytes are
+// kept in memory for it.
+TEST(DnevnikStran, AWriteInsideAPageThatFailsPartWayLeavesTheOldRow) {
+  Razpis r;
+  r.ini("<%BAZA=A%>");
+  r.baza("A", {{"T", "varchar", 100, 0, ""}}, {{"a"}, {"b"}});
+  const std::string izvorno = r.beri("Baza/A.baz");
+  VstopPodatki v;
+  v.PotExe = r.pot();
+  v.PotBaza = r.pot() + "Baza/";
+  v.CitajIni();
+  ASSERT_TRUE(v.BazeOK);
+  v.Baze[1].VrsticaMap = {0, 1, 2};
+  struct sigaction ignore {
+  }, old{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  rlimit prej{};
+  ::getrlimit(RLIMIT_FSIZE, &prej);
+  rlimit meja = prej;
+  meja.rlim_cur = 1000 + 100 + 40;  // inside row 2
+  ::setrlimit(RLIMIT_FSIZE, &meja);
+  std::string napaka;
+  try {
+    v.PopraviPoljeIme(1, 2, std::string(100, 'x'), -100, "T");
+  } catch (const IoNapaka& e) {
+    napaka = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &prej);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+  EXPECT_NE(napaka.find("datoteka je ostala nespremenjena"), std::string::npos) << napaka;
+  EXPECT_EQ(r.beri("Baza/A.baz"), izvorno);
+  EXPECT_FALSE(std::filesystem::exists(r.baza("A") + "-dnevnik"));
+}
+
 // A process killed inside a row write (here by the file size limit, whose signal ends it
 // between the pages of the row) leaves a torn row; the next load puts the old row back.
 TEST_F(Dnevnik, ALoadAfterAWriteCutByAKillRestoresTheOldRow) {
@@ -125,45 +160,65 @@ TEST_F(Dnevnik, ALoadAfterAWriteCutByAKillRestoresTheOldRow) {
   EXPECT_EQ(v.BR_poljeIme(1, "", 3, "T"), std::string(kDol, 'a'));
 }
 
-// kill -9 at random moments of a run of row writes: after the next load every row is whole,
-// checked byte by byte in the file, and the base keeps its size.
-TEST_F(Dnevnik, KilledAtAnyMomentEveryRowIsWholeAfterTheNextLoad) {
+// kill -9 at random moments of a run of row writes, at the demo's row length (rows inside a page
+// and rows across pages) and at a row over several pages: after the next load every row is
+// whole, checked byte by byte in the file, and the base keeps its size.
+TEST(DnevnikUbij, KilledAtAnyMomentEveryRowIsWholeAfterTheNextLoad) {
   std::mt19937 rng(12345);
-  for (int trial = 0; trial < 60; ++trial) {
-    SCOPED_TRACE(trial);
-    int cev[2];
-    ASSERT_EQ(::pipe(cev), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(cev[0]);
-      VstopPodatki v;
+  for (const int dol : {1538, 9000}) {
+    SCOPED_TRACE(dol);
+    Razpis r;
+    r.ini("<%BAZA=A%>");
+    std::vector<std::vector<std::string>> rows(kVrstic,
+                                               {std::string(static_cast<size_t>(dol), 'a')});
+    r.baza("A", {{"T", "varchar", dol, 0, ""}}, rows);
+    const size_t velikost = r.beri("Baza/A.baz").size();
+    const auto nalozi = [&](VstopPodatki& v) {
       v.PotExe = r.pot();
       v.PotBaza = r.pot() + "Baza/";
       v.CitajIni();
       v.Baze[1].VrsticaMap = {0, 1, 2, 3, 4};
-      const char ok = v.BazeOK ? '1' : '0';
-      if (::write(cev[1], &ok, 1) != 1) ::_exit(1);
-      for (unsigned i = 0;; ++i)
-        v.PopraviPoljeIme(1, static_cast<int>(i % kVrstic) + 1,
-                          std::string(kDol, static_cast<char>('b' + i % 7)), -100, "T");
-    }
-    ::close(cev[1]);
-    char ok = 0;
-    ASSERT_EQ(::read(cev[0], &ok, 1), 1);
-    ::close(cev[0]);
-    ASSERT_EQ(ok, '1');
-    ::usleep(std::uniform_int_distribution<unsigned>(0, 3000)(rng));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      return v.BazeOK;
+    };
+    for (int trial = 0; trial < 40; ++trial) {
+      SCOPED_TRACE(trial);
+      int cev[2];
+      ASSERT_EQ(::pipe(cev), 0);
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::close(cev[0]);
+        VstopPodatki v;
+        const char ok = nalozi(v) ? '1' : '0';
+        if (::write(cev[1], &ok, 1) != 1) ::_exit(1);
+        for (unsigned i = 0;; ++i)
+          v.PopraviPoljeIme(1, static_cast<int>(i % kVrstic) + 1,
+                            std::string(static_cast<size_t>(dol), static_cast<char>('b' + i % 7)),
+                            -100, "T");
+      }
+      ::close(cev[1]);
+      char ok = 0;
+      ASSERT_EQ(::read(cev[0], &ok, 1), 1);
+      ::close(cev[0]);
+      ASSERT_EQ(ok, '1');
+      ::usleep(std::uniform_int_distribution<unsigned>(0, 3000)(rng));
+      ::kill(pid, SIGKILL);
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
 
-    VstopPodatki v;
-    nalozi(v);
-    v.Baze[1].Dat->zapri();
-    for (const std::string& row : vrstice()) EXPECT_NE(row, "") << "a torn row";
-    EXPECT_EQ(r.beri("Baza/A.baz").size(), m_izvorno.size());
-    EXPECT_FALSE(dnevnikObstaja());
+      {
+        VstopPodatki v;
+        ASSERT_TRUE(nalozi(v));
+      }
+      const std::string f = r.beri("Baza/A.baz");
+      ASSERT_EQ(f.size(), velikost);
+      for (int row = 0; row < kVrstic; ++row) {
+        const std::string t =
+            f.substr(1000 + static_cast<size_t>(dol * row), static_cast<size_t>(dol));
+        EXPECT_EQ(t.find_first_not_of(t[0]), std::string::npos) << "row " << row + 1 << " is torn";
+      }
+      EXPECT_FALSE(std::filesystem::exists(r.baza("A") + "-dnevnik"));
+    }
   }
 }
 
