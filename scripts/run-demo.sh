@@ -32,10 +32,10 @@ if [ -z "$run" ]; then
     run=$(mktemp -d "${TMPDIR:-/tmp}/kelmor-demo-$stamp-XXXX")
   fi
   mkdir -p "$run"
-  # The tender files only: Kelmor.ini, Baza/, the workbook templates and the sample offer of the
-  # bidder Medilab (for the institution's mode), not the CSV sources.
+  # The tender files only: Kelmor.ini, Baza/, the workbook templates and the sample bidders'
+  # offers (ponudnik-*, for the institution's mode), not the CSV sources.
   cp -p "$here/demo/Kelmor.ini" "$run/"
-  cp -rp "$here/demo/Baza" "$here/demo/ponudnik-medilab" "$run/"
+  cp -rp "$here/demo/Baza" "$here"/demo/ponudnik-* "$run/"
   find "$here/demo" -maxdepth 1 -type f -name '*.xlsx' -exec cp -p {} "$run/" \;
 fi
 echo "Tender folder: $run (the offer is in $run/Baza/)"

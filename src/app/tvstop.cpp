@@ -59,6 +59,7 @@ void TVSTOP::FormActivate() {
     Tag = 1;
     omogociPolja();
     PripraviDelo();
+    Odtis.Preveri(*this);
     return;
   }
   // The export mode waits for a bidder folder, but a configuration that cannot be read or
@@ -157,6 +158,7 @@ void TVSTOP::VstopPOM() {
     m_delaj.NapolniSG("", "");
   }
   m_delaj.POM_JeSklop(m_delaj.SG_TEMPLATE_POM.Col());
+  m_funkcije.PredDelom();
   m_okna.PrikaziDelaj();
 }
 
@@ -193,6 +195,7 @@ void TVSTOP::SBBazaClick() {
   omogociPolja();
   PripraviDelo();
   BazeOK = true;
+  Odtis.Preveri(*this);
 }
 
 void TVSTOP::BBZakClick() {
@@ -213,6 +216,12 @@ void TVSTOP::BBZakClick() {
     if (verzija.empty()) continue;
     Edit_Ver = verzija;
     if (!ZapisiVGlavo(s, "VERZIJA", Edit_Ver)) return;
+  }
+  // Closing keeps a fingerprint of what is now stamped; reopening drops it.
+  const std::string napaka = datum.empty() ? Odtis.Odpri(*this) : Odtis.Zakljuci(*this);
+  if (!napaka.empty()) {
+    m_zaslon.Pisk();
+    m_zaslon.Sporocilo(napaka);
   }
 }
 

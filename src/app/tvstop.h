@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/prstni_odtis.h"
 #include "data/vstop_podatki.h"
 #include "data/zaslon.h"
 
@@ -29,6 +30,8 @@ class VstopFunkcije {
   virtual ~VstopFunkcije() = default;
   // "Zaščiti XLS": protects the import workbook the user chooses.
   virtual void XlsZasciti() = 0;
+  // The sheet has been filled and its window is about to show.
+  virtual void PredDelom() {}
 };
 
 // The entry window: start-up, the bidder's identity, entering the sheet, closing the entry.
@@ -48,6 +51,9 @@ class TVSTOP : public VstopPodatki {
   bool SBBazaViden = false;
   bool Button1Viden = false;
   bool MemoMacroViden = false;
+
+  // The fingerprint of the closed offer ("Prstni odtis"), checked whenever the bases load.
+  PrstniOdtis Odtis;
 
   // Today as "dd.mm.yyyy"; the system clock unless a test sets another.
   std::function<std::string()> Danes;

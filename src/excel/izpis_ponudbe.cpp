@@ -1,6 +1,7 @@
 // The offer printouts: the detailed offer and its recapitulation in the tender's templates.
 #include <vector>
 
+#include "app/prstni_odtis.h"
 #include "data/cp1250.h"
 #include "data/stolpci.h"
 #include "data/zaslon.h"
@@ -18,6 +19,8 @@ using xlsx::CellRange;
 
 // The template's layout: header lines in column B, data from row 8, column O for the Ident.
 constexpr int kPrvaVrstica = 8;
+// The offer's fingerprint goes into the free row between the header lines and the captions.
+constexpr int kVrsticaOdtisa = 6;
 constexpr int kStolpecIdent = 15;
 constexpr double kVelikostSkupaj = 12;
 
@@ -80,6 +83,9 @@ void PrenosXls::PisiPonudbo(xlsx::Workbook& wb, bool rekapitulacija) {
   PisiCelico(wb, 5, 2,
              "Kelmor: " + s.Naslov + "   (rok za oddajo ponudbe " + t(v.V_OD) + " do " + t(v.V_DO) +
                  ")" + "    verzija : " + t(v.Edit_Ver));
+  // The fingerprint of the bases as they are printed, for the institution to compare.
+  PisiCelico(wb, kVrsticaOdtisa, 2,
+             W("Prstni odtis ponudbe (SHA-256): ") + OdtisZaBranje(OdtisPonudbe(v)));
 
   // Each value's grid column and whether its field is numeric, looked up once.
   struct Polje {

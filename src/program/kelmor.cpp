@@ -13,7 +13,9 @@ KELMOR::KELMOR(Zaslon& zaslon, VstopOkna& okna, const std::string& nastavitve)
       m_delaj(m_vstop, m_zaslonLista),
       m_zascita(m_vstop, zaslon, m_nastavitve),
       m_izvozXls(m_vstop, m_delaj, zaslon, m_zaslonLista),
-      m_uvozXls(m_vstop, m_delaj, m_porocilo, zaslon, m_zaslonLista) {}
+      m_uvozXls(m_vstop, m_delaj, m_porocilo, zaslon, m_zaslonLista) {
+  m_delaj.ObSklopu = [this](int r) { m_stanje.VrsticaShranjena(r); };
+}
 
 KELMOR::~KELMOR() = default;
 
@@ -42,5 +44,36 @@ void KELMOR::MemoImportDblClick() {
 }
 
 void KELMOR::XlsZasciti() { m_zascita.XlsZasciti(); }
+
+void KELMOR::PredDelom() { m_stanje.Zgradi(); }
+
+void KELMOR::Prilepi(const std::string& utf8) {
+  ZaslonLista::Zadrzano z(m_zaslonLista, false);
+  m_lepi.Prilepi(utf8);
+}
+
+namespace {
+
+struct ProgramZbirke : ProgramJN, VstopOkna {
+  ProgramZbirke(Zaslon& zaslon, const std::string& nastavitve)
+      : kelmor(zaslon, *this, nastavitve) {}
+  void PrikaziDelaj() override {}
+  void ZapriVstop() override {}
+  TVSTOP& Vstop() override { return kelmor.Vstop(); }
+  TKELMOR_DELAJ& Delaj() override { return kelmor.Delaj(); }
+  PanelImport& Porocilo() override { return kelmor.Porocilo(); }
+  PrenosVBazo& Prenos() override { return kelmor.Prenos(); }
+  KELMOR kelmor;
+};
+
+}  // namespace
+
+NoviProgramJN ProgramiZbirke(const std::string& mapa, const std::string& nastavitve) {
+  return [mapa, nastavitve](Zaslon& zaslon) {
+    auto p = std::make_unique<ProgramZbirke>(zaslon, nastavitve);
+    p->kelmor.FormCreate("!izvoz!", mapa);
+    return std::unique_ptr<ProgramJN>(std::move(p));
+  };
+}
 
 }  // namespace kelmor

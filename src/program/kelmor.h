@@ -11,8 +11,12 @@
 #include "excel/zascita.h"
 #include "excel/zaslon_lista.h"
 #include "sheet/kelmor_delaj.h"
+#include "sheet/lepljenje.h"
 #include "sheet/panel_import.h"
+#include "sheet/stanje_ponudbe.h"
 #include "transfer/prenos_v_bazo.h"
+#include "transfer/primerjava_jn.h"
+#include "transfer/zbirka_jn.h"
 
 namespace kelmor {
 
@@ -40,8 +44,16 @@ class KELMOR : private VstopFunkcije {
   Zascita& ZascitaXls() { return m_zascita; }
   // "Prenos v XLS" and the two offer printouts of the sheet window.
   PrenosXls& Xls() { return m_xls; }
+  // The offer's state for the sheet window's status strip, and the walk over partly offered lots.
+  StanjePonudbe& Stanje() { return m_stanje; }
+  // Copy and paste of the sheet's cells, with the selected rectangle.
+  Lepljenje& Lepi() { return m_lepi; }
+  // Ctrl+V: pastes with the sheet's screen held, so thousands of rows repaint once.
+  void Prilepi(const std::string& utf8);
   // The transfer strip Panel25 of the institution's mode.
   PrenosVBazo& Prenos() { return m_prenos; }
+  // "Primerjava ponudb" of the strip: the offers of the tender in the database compared.
+  PrimerjavaJN& Primerjava() { return m_primerjava; }
   // "EXPORT v XLS - priprava za IMPORT" and "IMPORT iz  XLS".
   IzvozImport& IzvozXls() { return m_izvozXls; }
   Uvoz& UvozXls() { return m_uvozXls; }
@@ -53,6 +65,7 @@ class KELMOR : private VstopFunkcije {
 
  private:
   void XlsZasciti() override;
+  void PredDelom() override;
 
   Zaslon& m_zaslon;
   kelmor::Nastavitve m_nastavitve;
@@ -64,9 +77,16 @@ class KELMOR : private VstopFunkcije {
   PanelImport m_porocilo;
   Zascita m_zascita;
   PrenosXls m_xls{m_delaj, m_zaslon};
+  StanjePonudbe m_stanje{m_delaj, m_zaslonLista};
+  Lepljenje m_lepi{m_delaj, m_zaslonLista};
   PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
+  PrimerjavaJN m_primerjava{m_vstop, m_prenos, m_zaslon};
   IzvozImport m_izvozXls;
   Uvoz m_uvozXls;
 };
+
+// The root as one bidder's program of the institution's batch (ZbirkaJN): started with
+// "!izvoz!" on the tender folder `mapa` (UTF-8) with the settings file `nastavitve`.
+NoviProgramJN ProgramiZbirke(const std::string& mapa, const std::string& nastavitve);
 
 }  // namespace kelmor

@@ -206,9 +206,15 @@ void TKELMOR_DELAJ::preracunaj(int k, const std::string& preverjeno, std::string
 }
 
 bool TKELMOR_DELAJ::POM_Celica(int k, int col, const std::string& mode) {
+  std::string napaka;
+  return POM_Celica(k, col, mode, napaka);
+}
+
+bool TKELMOR_DELAJ::POM_Celica(int k, int col, const std::string& mode, std::string& napaka) {
+  napaka.clear();
   m_prviNapacen = 0;
   if (cp1250::trimView(podSklop(k)).empty()) return true;
-  std::string napaka, vse;
+  std::string vse;
   bool preracunano = false;
   const int od = col >= 1 ? col : 1;
   const int do_ = col >= 1 ? col : 100;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ class TKELMOR_DELAJ {
   std::string UvozNacin;
   bool CBDOPripravljen = false;
   bool PremikVrstice = false;
+  // Told the base row of a row whose lot SklopTotal has just recomputed and written: the row
+  // has been saved.
+  std::function<void(int baznaVrstica)> ObSklopu;
   // Lot texts collected by a first filter pass; grows as needed, duplicates kept.
   std::vector<std::string> IzborList;
 
@@ -159,6 +163,8 @@ class TKELMOR_DELAJ {
   // Checks one cell (col >= 1) or the whole row (col <= 0) of grid row k; with mode "D" the
   // collected messages are shown. Recomputes and writes the derived prices where specified.
   bool POM_Celica(int k, int col, const std::string& mode);
+  // The same, also giving the collected messages ("" when the cells passed).
+  bool POM_Celica(int k, int col, const std::string& mode, std::string& napaka);
   // Parses a numeric cell text and rewrites cell (col, k) in the column's rendering; on failure
   // the cell keeps the text, "Napačna številka\n*text*" joins `napaka`, and 0 is returned.
   Stevilo POM_Stevilo(int col, int k, const std::string& besedilo, std::string& napaka);

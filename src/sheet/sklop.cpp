@@ -142,6 +142,7 @@ std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode, std::strin
     const std::string m = POM_ZapisiPolje(stolpec::Sklop_total, stolpec::SSS, r);
     if (!m.empty()) DodajSpor(m, napaka);
   }
+  if (ObSklopu) ObSklopu(baznaVrstica(k));
   m_zaslon.Osvezi();
   return stanje;
 }

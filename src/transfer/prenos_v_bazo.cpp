@@ -17,7 +17,14 @@ std::string PrenosVBazo::PrivzetaDatoteka() const {
 }
 
 IzidPrenosaJN PrenosVBazo::Export_JN() {
-  StringGrid& g = m_delaj.SG_TEMPLATE_POM;
+  if (!MozenPrenos()) return {};
+  std::unique_ptr<BazaJN> baza = Povezi();
+  if (!baza) return {};
+  return Export_JN(*baza);
+}
+
+bool PrenosVBazo::MozenPrenos() {
+  const StringGrid& g = m_delaj.SG_TEMPLATE_POM;
   const BazaSlot& slot = m_delaj.VSTOP.Baze[static_cast<size_t>(m_delaj.TrenutnaBaza)];
   const int stVrstic = g.RowCount() - 1;
   bool podatki = false;
@@ -25,7 +32,7 @@ IzidPrenosaJN PrenosVBazo::Export_JN() {
     podatki = podatki || slot.VrsticaMap[static_cast<size_t>(k)] > 0;
   if (!podatki) {
     m_zaslon.Sporocilo("Ni podatkov za export !");
-    return {};
+    return false;
   }
   // A filtered view would write part of the offer, and the check of an earlier transfer
   // would then refuse the rest for good.
@@ -33,14 +40,18 @@ IzidPrenosaJN PrenosVBazo::Export_JN() {
     m_zaslon.Sporocilo(
         W("Za prenos v bazo JN morajo biti izbrana VSA PODROČJA in Vsi sklopi "
           "(gumb Prikaz sklopov) !"));
-    return {};
+    return false;
   }
+  return true;
+}
 
-  std::unique_ptr<BazaJN> baza = Povezi();
-  if (!baza) return {};
-  if (baza->Narecje() == NarecjeJN::SQLite) {
+IzidPrenosaJN PrenosVBazo::Export_JN(BazaJN& baza) {
+  if (!MozenPrenos()) return {};
+  StringGrid& g = m_delaj.SG_TEMPLATE_POM;
+  const int stVrstic = g.RowCount() - 1;
+  if (baza.Narecje() == NarecjeJN::SQLite) {
     try {
-      UstvariTabeleJN(*baza, cp1250::toUtf8(Edit39));
+      UstvariTabeleJN(baza, cp1250::toUtf8(Edit39));
     } catch (const NapakaBazeJN& e) {
       m_zaslon.Sporocilo(W("Tabel baze JN ni mogoče pripraviti:\n") + cp1250::fromUtf8(e.what()));
       return {};
@@ -48,7 +59,7 @@ IzidPrenosaJN PrenosVBazo::Export_JN() {
   }
 
   DolgoDelo dolgo(m_delaj);
-  PrenosJN prenos(m_delaj.VSTOP, m_delaj.TrenutnaBaza, *baza, m_porocilo, m_zaslon);
+  PrenosJN prenos(m_delaj.VSTOP, m_delaj.TrenutnaBaza, baza, m_porocilo, m_zaslon);
   const IzidPrenosaJN izid =
       prenos.Export_JN(Edit39, Edit40, stVrstic, [&g](int k) { g.MoveToRow(k); });
   m_zaslon.Osvezi();

@@ -27,14 +27,19 @@ class PrenosVBazo {
   void SpeedButton22Click();
   // The transfer of the sheet's rows; what it did (nothing when it did not start).
   IzidPrenosaJN Export_JN();
+  // The same over a connection the caller holds (a batch of bidders shares one); on SQLite the
+  // tables are created where they are missing.
+  IzidPrenosaJN Export_JN(BazaJN& baza);
+  // The connection of the settings; asks for a password when the server wants one. nullptr
+  // after the message when it cannot be had.
+  std::unique_ptr<BazaJN> Povezi();
 
   // The SQLite file when the settings name none: in the tender folder.
   std::string PrivzetaDatoteka() const;
 
  private:
-  // The connection of the settings; asks for a password when the server wants one. nullptr
-  // after the message when it cannot be had.
-  std::unique_ptr<BazaJN> Povezi();
+  // The preconditions of a transfer of the sheet; false after the message.
+  bool MozenPrenos();
 
   TKELMOR_DELAJ& m_delaj;
   PanelImport& m_porocilo;

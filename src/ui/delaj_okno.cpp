@@ -25,11 +25,14 @@
 #include <algorithm>
 
 #include "besedilo.h"
+#include "gumb.h"
 #include "mreza_model.h"
 #include "mreza_pogled.h"
 #include "panel_import_okno.h"
 #include "pisave.h"
+#include "ponudnik_orodja.h"
 #include "prenos_trak.h"
+#include "primerjava_gumb.h"
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
 #include "uvoz_gumbi.h"
@@ -39,16 +42,6 @@
 
 namespace kelmor::ui {
 namespace {
-
-QPushButton* Gumb(const char* ime, const char* napis, QWidget* parent) {
-  auto* b = new QPushButton(T(napis), parent);
-  b->setObjectName(QString::fromLatin1(ime));
-  b->setFont(Pisave::SansKrepka(11));
-  // Enter presses the focused button, as Space does.
-  b->setAutoDefault(true);
-  b->setFocusPolicy(Qt::TabFocus);
-  return b;
-}
 
 QRadioButton* Radio(const char* ime, const char* napis, QWidget* parent) {
   auto* r = new QRadioButton(T(napis), parent);
@@ -101,12 +94,17 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_cbdo->setFont(Pisave::SansKrepka(11));
   m_cbdo->setFocusPolicy(Qt::TabFocus);
 
-  // The strip scrolls sideways on a narrow screen instead of widening the window past it.
+  // Two rows: the view of the sheet above, the workbook commands below, so that every button is
+  // in sight on a 1024-pixel screen; a narrower one scrolls the strip sideways instead of
+  // widening the window past it.
   auto* trakPomik = new QScrollArea(m_tsPom);
   trakPomik->setObjectName(QStringLiteral("TrakPomik"));
   auto* trakOkvir = new QWidget(trakPomik);
-  auto* trak = new QHBoxLayout(trakOkvir);
-  trak->setContentsMargins(0, 0, 0, 0);
+  auto* vrstici = new QVBoxLayout(trakOkvir);
+  vrstici->setContentsMargins(0, 0, 0, 0);
+  vrstici->setSpacing(4);
+  auto* trak = new QHBoxLayout;
+  vrstici->addLayout(trak);
   trak->addWidget(m_zapri);
   trak->addSpacing(8);
   trak->addWidget(m_prikazSklopov);
@@ -119,16 +117,19 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   trak->addWidget(m_sklop);
   trak->addSpacing(8);
   trak->addWidget(m_cbdo);
-  m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, trak);
-  trak->addSpacing(8);
-  trak->addWidget(new UvozGumbi(
+  trak->addStretch(1);
+  auto* zvezki = new QHBoxLayout;
+  vrstici->addLayout(zvezki);
+  m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, zvezki);
+  zvezki->addSpacing(8);
+  zvezki->addWidget(new UvozGumbi(
       m_kelmor,
       [this](const std::function<void()>& h) {
         m_pogled->ShraniUrejanje();
         Dogodek(h);
       },
       m_tsPom));
-  trak->addStretch(1);
+  zvezki->addStretch(1);
   trakPomik->setWidget(trakOkvir);
   trakPomik->setWidgetResizable(true);
   trakPomik->setFrameShape(QFrame::NoFrame);
@@ -183,6 +184,7 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   tab->addWidget(m_panel25);
   tab->addWidget(m_panelDO);
   tab->addWidget(m_pogled, 1);
+  m_ponudnik = new PonudnikOrodja(*this, m_kelmor, m_zaslon, tab);
 
   // The floating filter panel lies over the grid, below its button.
   m_panelNapolni = new QFrame(m_tsPom);
@@ -209,6 +211,8 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_panelImport = new PanelImportOkno(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, this);
   new PrenosTrak(
+      m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
+  new PrimerjavaGumb(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
 
   connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);
@@ -373,6 +377,7 @@ void DelajOkno::Prikazi() {
 
   m_panelImport->Prikazi();
   m_model->Osvezi();
+  if (m_ponudnik) m_ponudnik->Prikazi();
 }
 
 void DelajOkno::resizeEvent(QResizeEvent* e) {

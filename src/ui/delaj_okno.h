@@ -24,6 +24,7 @@ namespace kelmor::ui {
 class MrezaModel;
 class MrezaPogled;
 class PanelImportOkno;
+class PonudnikOrodja;
 class XlsGumbi;
 
 // The main work window: the tab of the sheet with its tool strip, filter panel, long
@@ -95,6 +96,7 @@ class DelajOkno : public QWidget {
   QFrame* m_panel25 = nullptr;
   PanelImportOkno* m_panelImport = nullptr;
   XlsGumbi* m_xls = nullptr;
+  PonudnikOrodja* m_ponudnik = nullptr;
   int m_vDogodku = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "besedilo.h"
+#include "gumb.h"
 #include "pisave.h"
 #include "program/kelmor.h"
 
@@ -30,9 +31,7 @@ PanelImportOkno::PanelImportOkno(KELMOR& kelmor,
   m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_memo->viewport()->installEventFilter(this);
-  m_zapri = new QPushButton(T("Zapri"), this);
-  m_zapri->setObjectName(QStringLiteral("BitBtn5"));
-  m_zapri->setFont(Pisave::SansKrepka(11));
+  m_zapri = Gumb("BitBtn5", "Zapri", this);
   auto* spodaj = new QHBoxLayout;
   spodaj->addStretch(1);
   spodaj->addWidget(m_zapri);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "besedilo.h"
+#include "gumb.h"
 #include "pisave.h"
 #include "program/kelmor.h"
 
@@ -16,11 +17,7 @@ PrenosTrak::PrenosTrak(KELMOR& kelmor, std::function<void(const std::function<vo
                        QFrame* panel25)
     : QObject(panel25), m_kelmor(kelmor), m_dogodek(std::move(dogodek)) {
   PrenosVBazo& p = m_kelmor.Prenos();
-  m_gumb = new QPushButton(T("Prenesi v bazo JN"), panel25);
-  m_gumb->setObjectName(QStringLiteral("SpeedButton26"));
-  m_gumb->setFont(Pisave::SansKrepka(11));
-  m_gumb->setAutoDefault(true);
-  m_gumb->setFocusPolicy(Qt::TabFocus);
+  m_gumb = Gumb("SpeedButton26", "Prenesi v bazo JN", panel25);
   auto* ver = new QLabel(T("Ver.:"), panel25);
   ver->setObjectName(QStringLiteral("Label38"));
   m_ver = new QLineEdit(Q(p.Edit39), panel25);

@@ -4,22 +4,12 @@
 #include <QPushButton>
 
 #include "besedilo.h"
+#include "gumb.h"
 #include "pisave.h"
 #include "program/kelmor.h"
 
 namespace kelmor::ui {
-namespace {
-
-QPushButton* Gumb(const char* ime, const char* napis, QWidget* parent) {
-  auto* b = new QPushButton(T(napis), parent);
-  b->setObjectName(QString::fromLatin1(ime));
-  b->setFont(Pisave::SansKrepka(11));
-  b->setAutoDefault(true);
-  b->setFocusPolicy(Qt::TabFocus);
-  return b;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 UvozGumbi::UvozGumbi(KELMOR& kelmor, std::function<void(const std::function<void()>&)> dogodek,
                      QWidget* parent)

@@ -1,6 +1,7 @@
 #include "vstop_okno.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,11 +15,20 @@
 
 #include "app/tvstop.h"
 #include "besedilo.h"
+#include "gumb.h"
 #include "pisave.h"
 #include "varno.h"
 
 namespace kelmor::ui {
 namespace {
+
+// The entry window's buttons are taller, and a click gives them the keyboard.
+QPushButton* VstopGumb(const char* ime, const char* napis, QWidget* parent) {
+  QPushButton* b = Gumb(ime, napis, parent);
+  b->setMinimumHeight(34);
+  b->setFocusPolicy(Qt::StrongFocus);
+  return b;
+}
 
 QLineEdit* PrikaznoPolje(const char* ime, QWidget* parent) {
   auto* e = new QLineEdit(parent);
@@ -34,16 +44,6 @@ QLineEdit* VnosnoPolje(const char* ime, QWidget* parent) {
   e->setObjectName(QString::fromLatin1(ime));
   e->setMinimumWidth(420);
   return e;
-}
-
-QPushButton* Gumb(const char* ime, const char* napis, QWidget* parent) {
-  auto* b = new QPushButton(T(napis), parent);
-  b->setObjectName(QString::fromLatin1(ime));
-  b->setFont(Pisave::SansKrepka(11));
-  b->setMinimumHeight(34);
-  // Enter presses the focused button, as Space does.
-  b->setAutoDefault(true);
-  return b;
 }
 
 // A user's edit goes into the core's field text once the core accepts it; a refused edit
@@ -89,6 +89,15 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
   zg->addWidget(m_zak, 2, 1);
   zg->addWidget(new QLabel(T("Verzija"), zgoraj), 2, 2, Qt::AlignRight);
   zg->addWidget(m_ver, 2, 3);
+  // The fingerprint of the closed offer, as the printouts carry it.
+  m_odtis = PrikaznoPolje("Edit_Odtis", zgoraj);
+  m_odtis->setFont(Pisave::MonoKrepka(12));
+  m_odtis->setMinimumWidth(QFontMetrics(m_odtis->font()).horizontalAdvance(QString(72, u'0')) + 12);
+  m_odtisOpis = new QLabel(zgoraj);
+  m_odtisOpis->setObjectName(QStringLiteral("OdtisOpis"));
+  zg->addWidget(new QLabel(T("Prstni odtis"), zgoraj), 3, 0);
+  zg->addWidget(m_odtis, 3, 1, 1, 3);
+  zg->addWidget(m_odtisOpis, 4, 1, 1, 3);
   zg->setColumnStretch(1, 1);
   zg->setColumnStretch(3, 1);
 
@@ -97,7 +106,7 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
   m_firma = VnosnoPolje("Edit_NAZIV", ponudnik);
   m_ds = VnosnoPolje("Edit_DS", ponudnik);
   m_kontakt = VnosnoPolje("Edit_KONTAKT", ponudnik);
-  m_bazaGumb = Gumb("SBBaza", "IzberiPonudnika", ponudnik);
+  m_bazaGumb = VstopGumb("SBBaza", "IzberiPonudnika", ponudnik);
   auto* pg = new QGridLayout(ponudnik);
   pg->addWidget(new QLabel(T("Naziv ponudnika"), ponudnik), 0, 0);
   pg->addWidget(m_firma, 0, 1);
@@ -107,7 +116,7 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
   pg->addWidget(m_kontakt, 2, 1);
   pg->addWidget(m_bazaGumb, 3, 1, Qt::AlignLeft);
   // The institution's "Zaščiti XLS"; no macro memo: the protection writes no macros.
-  m_zascitiGumb = Gumb("Button1", "Zaščiti XLS", ponudnik);
+  m_zascitiGumb = VstopGumb("Button1", "Zaščiti XLS", ponudnik);
   pg->addWidget(m_zascitiGumb, 3, 1, Qt::AlignRight);
   Povezi(m_firma, m_vstop, m_vstop.Edit_NAZIV);
   Povezi(m_ds, m_vstop, m_vstop.Edit_DS);
@@ -116,9 +125,9 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
   for (QLineEdit* e : {m_firma, m_ds, m_kontakt})
     connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 
-  m_vstopGumb = Gumb("BitBtn1", "VSTOP V PODATKE KELMORA", this);
-  m_zakGumb = Gumb("BBZak", "ZAKLJUČI VNOS (konec popravkov)", this);
-  m_izstopGumb = Gumb("BitBtn2", "IZSTOP IZ PROGRAMA", this);
+  m_vstopGumb = VstopGumb("BitBtn1", "VSTOP V PODATKE KELMORA", this);
+  m_zakGumb = VstopGumb("BBZak", "ZAKLJUČI VNOS (konec popravkov)", this);
+  m_izstopGumb = VstopGumb("BitBtn2", "IZSTOP IZ PROGRAMA", this);
   auto* gumbi = new QHBoxLayout;
   gumbi->addWidget(m_vstopGumb);
   gumbi->addWidget(m_zakGumb);
@@ -153,6 +162,12 @@ void VstopOkno::Prikazi() {
   Nastavi(m_do, m_vstop.V_DO);
   Nastavi(m_zak, m_vstop.Edit_Zak);
   Nastavi(m_ver, m_vstop.Edit_Ver);
+  Nastavi(m_odtis, m_vstop.Odtis.Besedilo());
+  m_odtisOpis->setText(Q(m_vstop.Odtis.Opis()));
+  m_odtisOpis->setStyleSheet(
+      m_vstop.Odtis.stanje() == PrstniOdtis::Stanje::NeUjema
+          ? QStringLiteral("QLabel { color: rgb(200, 0, 0); font-weight: bold; }")
+          : QString());
   Nastavi(m_firma, m_vstop.Edit_NAZIV);
   Nastavi(m_ds, m_vstop.Edit_DS);
   Nastavi(m_kontakt, m_vstop.Edit_KONTAKT);

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -45,6 +46,8 @@ class VstopOkno : public QWidget {
   QLineEdit* m_do = nullptr;
   QLineEdit* m_zak = nullptr;
   QLineEdit* m_ver = nullptr;
+  QLineEdit* m_odtis = nullptr;
+  QLabel* m_odtisOpis = nullptr;
   QLineEdit* m_firma = nullptr;
   QLineEdit* m_ds = nullptr;
   QLineEdit* m_kontakt = nullptr;

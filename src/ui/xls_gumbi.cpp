@@ -14,23 +14,13 @@
 #include "data/cp1250.h"
 #include "data/zaslon.h"
 #include "delaj_okno.h"
+#include "gumb.h"
 #include "mreza_pogled.h"
 #include "pisave.h"
 #include "program/kelmor.h"
 
 namespace kelmor::ui {
-namespace {
-
-QPushButton* Gumb(const char* ime, const char* napis, QWidget* parent) {
-  auto* b = new QPushButton(T(napis), parent);
-  b->setObjectName(QString::fromLatin1(ime));
-  b->setFont(Pisave::SansKrepka(11));
-  b->setAutoDefault(true);
-  b->setFocusPolicy(Qt::TabFocus);
-  return b;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 QtPdfIzpis::QtPdfIzpis(Zaslon& zaslon, QString program, QObject* parent)
     : QObject(parent),

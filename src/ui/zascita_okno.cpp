@@ -9,6 +9,7 @@
 #include "besedilo.h"
 #include "delaj_okno.h"
 #include "excel/zascita.h"
+#include "gumb.h"
 #include "pisave.h"
 #include "sheet/kelmor_delaj.h"
 
@@ -42,9 +43,7 @@ void Button3Click(DelajOkno& okno, TKELMOR_DELAJ& delaj, Zascita& zascita) {
 }  // namespace
 
 QPushButton* PostaviOdkleniXls(DelajOkno& okno, TKELMOR_DELAJ& delaj, Zascita& zascita) {
-  auto* b = new QPushButton(T("Odkleni XLS"), okno.Panel24());
-  b->setObjectName(QStringLiteral("Button4"));
-  b->setFont(Pisave::SansKrepka(10));
+  auto* b = Gumb("Button4", "Odkleni XLS", okno.Panel24(), 10);
   b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   if (auto* vrsta = qobject_cast<QBoxLayout*>(okno.Panel24()->layout()))
     vrsta->addWidget(b, 0, Qt::AlignLeft);

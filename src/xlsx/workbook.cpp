@@ -125,6 +125,14 @@ struct Workbook::Impl {
   void locateWorkbook();
   // The active sheet's node and part, and the parts of the styles and the shared strings.
   void locateActiveSheet(const std::vector<Relationships::Entry>& rels);
+  // The part of a <sheet> of the workbook part; empty when its relationship is missing.
+  std::string partOfSheet(pugi::xml_node sheetNode,
+                          const std::vector<Relationships::Entry>& rels) const;
+  // Makes `node` the active sheet: the sheet active so far is written into its part.
+  void activate(pugi::xml_node node);
+  std::vector<pugi::xml_node> sheetNodes() const;
+  // Throws XlsxError when `name` cannot name a sheet beside the others (`self` excepted).
+  void checkSheetName(std::string_view name, pugi::xml_node self) const;
   XlsxError fail(const std::string& what) const;
   void updateParts();
   void checkCell(int row, int column) const;
@@ -372,10 +380,9 @@ void Workbook::saveAs(const std::filesystem::path& file) {
 
 std::string Workbook::sheetName() const { return xml::value(m_impl->sheetNode, "name").data(); }
 
-void Workbook::setSheetName(std::string_view name) {
+void Workbook::Impl::checkSheetName(std::string_view name, pugi::xml_node self) const {
   auto bad = [&](const char* why) {
-    return XlsxError(m_impl->label() + ": \"" + std::string(name) +
-                     "\" cannot name a sheet: " + why);
+    return XlsxError(label() + ": \"" + std::string(name) + "\" cannot name a sheet: " + why);
   };
   if (name.empty()) throw bad("the name is empty");
   if (Utf8Length(name) > 31) throw bad("it is longer than 31 characters");
@@ -384,9 +391,13 @@ void Workbook::setSheetName(std::string_view name) {
     throw bad("it contains one of : \\ / ? * [ ]");
   if (name.front() == '\'' || name.back() == '\'')
     throw bad("it starts or ends with an apostrophe");
-  for (pugi::xml_node s = m_impl->sheetNode.parent().first_child(); s; s = s.next_sibling())
-    if (s != m_impl->sheetNode && xml::is(s, "sheet") && SameSheetName(xml::value(s, "name"), name))
+  for (pugi::xml_node s : sheetNodes())
+    if (s != self && SameSheetName(xml::value(s, "name"), name))
       throw bad("another sheet has that name");
+}
+
+void Workbook::setSheetName(std::string_view name) {
+  m_impl->checkSheetName(name, m_impl->sheetNode);
   std::string old = sheetName();
   std::string newName(name);
   for (pugi::xml_node d = xml::child(
@@ -1080,6 +1091,122 @@ std::optional<ProtectionHash> Workbook::protectionHash() const {
   return ProtectionHash{std::string(xml::value(p, "algorithmName")), std::string(hash),
                         std::string(xml::value(p, "saltValue")),
                         spin < 0 || spin > kMaxSpinCount ? 0 : uint32_t(spin)};
+}
+
+std::vector<pugi::xml_node> Workbook::Impl::sheetNodes() const {
+  std::vector<pugi::xml_node> nodes;
+  for (pugi::xml_node s = xml::child(xml::child(workbookXml.document_element(), "sheets"), "sheet");
+       s; s = xml::next(s, "sheet"))
+    nodes.push_back(s);
+  return nodes;
+}
+
+std::string Workbook::Impl::partOfSheet(pugi::xml_node node,
+                                        const std::vector<Relationships::Entry>& rels) const {
+  std::string_view id = xml::value(node, "id");
+  for (const auto& e : rels)
+    if (e.id == id) return ResolvePartName(FolderOf(workbookPart), e.target);
+  return {};
+}
+
+void Workbook::Impl::activate(pugi::xml_node node) {
+  if (node == sheetNode) return;
+  const std::string relsPart = RelationshipsPartOf(workbookPart);
+  const std::string part = partOfSheet(
+      node,
+      Relationships::parse(package.part(relsPart), package.label(), relsPart).internalEntries());
+  const std::string name(xml::value(node, "name"));
+  if (part.empty() || !package.has(part)) throw fail("the sheet \"" + name + "\" has no part");
+  // The new sheet is read before anything changes, so that a damaged part leaves the workbook
+  // on the sheet it was.
+  Worksheet next;
+  next.parse(package.part(part), package.label(), part, strings);
+
+  // Only the active sheet shows as selected; two selected tabs would open grouped.
+  auto select = [](Worksheet& ws, bool on) {
+    pugi::xml_node view = xml::child(ws.element("sheetViews"), "sheetView");
+    if (!view) return;
+    view.remove_attribute("tabSelected");
+    if (on) view.append_attribute("tabSelected") = "1";
+  };
+  select(sheet, false);
+  package.set(sheetPart, sheet.serialize());
+  sheet = std::move(next);
+  select(sheet, true);
+  sheetNode = node;
+  sheetPart = part;
+  package.setGenerated(sheetPart, [this] { return sheet.serialize(); });
+
+  pugi::xml_node root = workbookXml.document_element();
+  pugi::xml_node views = xml::child(root, "bookViews");
+  if (!views) {
+    // bookViews follows fileVersion, fileSharing, workbookPr and workbookProtection.
+    pugi::xml_node after;
+    for (const char* n : {"fileVersion", "fileSharing", "workbookPr", "workbookProtection"})
+      if (pugi::xml_node x = xml::child(root, n)) after = x;
+    const std::string tag = xml::prefixOf(root) + "bookViews";
+    views = after ? root.insert_child_after(tag.c_str(), after) : root.prepend_child(tag.c_str());
+  }
+  pugi::xml_node view = xml::child(views, "workbookView");
+  if (!view) view = views.append_child((xml::prefixOf(root) + "workbookView").c_str());
+  view.remove_attribute("activeTab");
+  view.append_attribute("activeTab") = sheetIndex();
+  // A first visible tab beyond the active one would hide it.
+  if (xml::integer(xml::value(view, "firstSheet"), 0) > sheetIndex())
+    view.remove_attribute("firstSheet");
+}
+
+std::vector<std::string> Workbook::sheetNames() const {
+  std::vector<std::string> names;
+  for (pugi::xml_node s : m_impl->sheetNodes()) names.emplace_back(xml::value(s, "name"));
+  return names;
+}
+
+int Workbook::activeSheet() const { return m_impl->sheetIndex(); }
+
+void Workbook::activateSheet(int index) {
+  const auto nodes = m_impl->sheetNodes();
+  if (index < 0 || size_t(index) >= nodes.size())
+    throw XlsxError(m_impl->label() + ": the workbook has no sheet " + std::to_string(index) +
+                    " (it has " + std::to_string(nodes.size()) + ")");
+  m_impl->activate(nodes[size_t(index)]);
+}
+
+void Workbook::addSheet(std::string_view name) {
+  Impl& m = *m_impl;
+  m.checkSheetName(name, {});
+  std::string part;
+  for (int n = 1; part.empty() || m.package.has(part); ++n)
+    part = FolderOf(m.workbookPart) + "worksheets/sheet" + std::to_string(n) + ".xml";
+  const std::string relsPart = RelationshipsPartOf(m.workbookPart);
+  Relationships rels = Relationships::parse(m.package.part(relsPart), m.package.label(), relsPart);
+  ContentTypes types = ContentTypes::parse(m.package.part(ContentTypes::kPart), m.package.label());
+  const std::string id =
+      rels.add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet",
+               part.substr(FolderOf(m.workbookPart).size()));
+  types.addOverride(part,
+                    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+
+  const auto nodes = m.sheetNodes();
+  long sheetId = 0;
+  for (pugi::xml_node s : nodes)
+    sheetId = std::max(sheetId, xml::integer(xml::value(s, "sheetId"), 0));
+  // The relationship id keeps the prefix the workbook part gives its namespace.
+  std::string idName = "r:id";
+  for (pugi::xml_attribute a : nodes.back().attributes())
+    if (std::string_view(a.name()).ends_with(":id")) idName = a.name();
+  pugi::xml_node node = nodes.back().parent().insert_child_after(
+      (xml::prefixOf(m.workbookXml.document_element()) + "sheet").c_str(), nodes.back());
+  node.append_attribute("name") = std::string(name).c_str();
+  node.append_attribute("sheetId") = sheetId + 1;
+  node.append_attribute(idName.c_str()) = id.c_str();
+
+  Worksheet empty;
+  empty.createEmpty();
+  m.package.set(part, empty.serialize());
+  m.package.set(relsPart, rels.serialize());
+  m.package.set(ContentTypes::kPart, types.serialize());
+  m.activate(node);
 }
 
 }  // namespace kelmor::xlsx

@@ -110,6 +110,17 @@ class Workbook {
   // starting or ending with an apostrophe, and unique in the workbook.
   void setSheetName(std::string_view name);
 
+  // The sheets in the workbook's order, and the index (from 0) of the active one, on which
+  // every other method works and on which the workbook opens.
+  std::vector<std::string> sheetNames() const;
+  int activeSheet() const;
+  // Makes another sheet active; the one active before keeps what was written to it. Throws
+  // XlsxError for an index outside the workbook or a sheet whose part is missing or damaged.
+  void activateSheet(int index);
+  // Appends an empty sheet after the last one and makes it active. The name follows the rules
+  // of setSheetName().
+  void addSheet(std::string_view name);
+
   // Writes a value the way Excel takes typed text: a text that reads as a number with "." as
   // decimal point ("1234.5", "-3", "1e3") becomes a number, unless the cell's format is the
   // text format "@"; an empty text empties the cell and keeps its format; any other text is
