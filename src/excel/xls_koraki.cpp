@@ -116,11 +116,13 @@ std::string ZaklenjenaZaPisanje(const std::string& cilj) {
     return "LibreOffice ima datoteko odprto (" + zaklep.string() + ")";
   // The mode bits too: as root access() calls every file writable, and the atomic save would
   // replace a read-only workbook.
+  // A target that does not exist yet only needs a writable folder.
   const fs::file_status st = fs::status(c, e);
-  const bool brezPisanja =
-      fs::exists(st) && (st.permissions() & (fs::perms::owner_write | fs::perms::group_write |
-                                             fs::perms::others_write)) == fs::perms::none;
-  if (brezPisanja || ::access(c.c_str(), W_OK) != 0) return "datoteka je samo za branje";
+  if (fs::exists(st)) {
+    const bool brezPisanja = (st.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                                  fs::perms::others_write)) == fs::perms::none;
+    if (brezPisanja || ::access(c.c_str(), W_OK) != 0) return "datoteka je samo za branje";
+  }
   const fs::path mapa = c.parent_path().empty() ? fs::path(".") : c.parent_path();
   if (::access(mapa.c_str(), W_OK) != 0) return "mapa je samo za branje";
   return {};

@@ -14,7 +14,8 @@ std::string PrimerjavaJN::PrimerjavaPonudbClick() {
   const std::string cilj = m_vstop.PotExe + kDatoteka;
   if (const std::string zakaj = ZaklenjenaZaPisanje(cilj); !zakaj.empty()) {
     m_zaslon.Pisk();
-    m_zaslon.Sporocilo(cp1250::fromUtf8(zakaj));
+    m_zaslon.Sporocilo(
+        cp1250::fromUtf8("Primerjave ponudb ni mogoče zapisati v " + cilj + ": " + zakaj + "."));
     return {};
   }
   std::unique_ptr<BazaJN> baza = m_prenos.Povezi();

@@ -164,6 +164,33 @@ TEST(PripraviDatoteko, RefusesWithNiDostopnaAndLeavesEverythingAsItWas) {
   }
 }
 
+TEST(ZaklenjenaZaPisanje, SaysWhyATargetCannotBeWritten) {
+  Okolje o;
+  o.predloga("obstaja.xlsx");
+  o.predloga("samo_za_branje.xlsx");
+  fs::permissions(o.pot("samo_za_branje.xlsx"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  o.predloga("odprta.xlsx");
+  o.razpis.datoteka(".~lock.odprta.xlsx#", ",kdo,kje,01.01.2027;");
+  const struct {
+    const char* name;
+    std::string cilj;
+    std::string zakaj;  // "" when it can be written
+  } cases[] = {
+      {"an existing writable file", o.pot("obstaja.xlsx"), ""},
+      {"a file not made yet, in a writable folder", o.pot("nova.xlsx"), ""},
+      {"a read-only file (also for root)", o.pot("samo_za_branje.xlsx"),
+       "datoteka je samo za branje"},
+      {"a file open in LibreOffice", o.pot("odprta.xlsx"), "LibreOffice ima datoteko odprto"},
+      {"a folder that does not exist", o.pot("ni-mape/nova.xlsx"), "mapa je samo za branje"},
+  };
+  for (const auto& c : cases) {
+    const std::string zakaj = ZaklenjenaZaPisanje(c.cilj);
+    EXPECT_EQ(c.zakaj.empty() ? zakaj : zakaj.substr(0, c.zakaj.size()), c.zakaj) << c.name;
+  }
+}
+
 TEST(OdpriZaPisanje, AWritableTargetOpensAndIsSavedBack) {
   Okolje o;
   o.predloga("cilj.xlsx");
