@@ -22,6 +22,29 @@ using test::Razpis;
 constexpr int kDol = 9000;  // a row over several pages
 constexpr int kVrstic = 4;
 
+// Writes `value` into field T of grid row k under a file size limit (its signal ignored, as the
+// program does); returns the failure's message.
+std::string PisiPodMejo(VstopPodatki& v, std::int64_t limit, int k, const std::string& value) {
+  struct sigaction ignore {};
+  struct sigaction old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  rlimit prej{};
+  ::getrlimit(RLIMIT_FSIZE, &prej);
+  rlimit meja = prej;
+  meja.rlim_cur = static_cast<rlim_t>(limit);
+  ::setrlimit(RLIMIT_FSIZE, &meja);
+  std::string napaka;
+  try {
+    v.PopraviPoljeIme(1, k, value, -100, "T");
+  } catch (const IoNapaka& e) {
+    napaka = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &prej);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+  return napaka;
+}
+
 class Dnevnik : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,23 +86,7 @@ class Dnevnik : public ::testing::Test {
 TEST_F(Dnevnik, AWriteThatFailsPartWayLeavesTheOldRow) {
   VstopPodatki v;
   nalozi(v);
-  struct sigaction ignore {
-  }, old{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  rlimit prej{};
-  ::getrlimit(RLIMIT_FSIZE, &prej);
-  rlimit meja = prej;
-  meja.rlim_cur = static_cast<rlim_t>(zacetek(2) + 532);
-  ::setrlimit(RLIMIT_FSIZE, &meja);
-  std::string napaka;
-  try {
-    v.PopraviPoljeIme(1, 2, std::string(kDol, 'b'), -100, "T");
-  } catch (const IoNapaka& e) {
-    napaka = e.what();
-  }
-  ::setrlimit(RLIMIT_FSIZE, &prej);
-  ::sigaction(SIGXFSZ, &old, nullptr);
+  const std::string napaka = PisiPodMejo(v, zacetek(2) + 532, 2, std::string(kDol, 'b'));
   EXPECT_NE(napaka.find("Napaka pri pisanju v datoteko " + r.baza("A") + ": "), std::string::npos)
       << napaka;
   EXPECT_NE(napaka.find("datoteka je ostala nespremenjena"), std::string::npos) << napaka;
@@ -102,23 +109,7 @@ TEST(DnevnikStran, AWriteInsideAPageThatFailsPartWayLeavesTheOldRow) {
   v.CitajIni();
   ASSERT_TRUE(v.BazeOK);
   v.Baze[1].VrsticaMap = {0, 1, 2};
-  struct sigaction ignore {
-  }, old{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  rlimit prej{};
-  ::getrlimit(RLIMIT_FSIZE, &prej);
-  rlimit meja = prej;
-  meja.rlim_cur = 1000 + 100 + 40;  // inside row 2
-  ::setrlimit(RLIMIT_FSIZE, &meja);
-  std::string napaka;
-  try {
-    v.PopraviPoljeIme(1, 2, std::string(100, 'x'), -100, "T");
-  } catch (const IoNapaka& e) {
-    napaka = e.what();
-  }
-  ::setrlimit(RLIMIT_FSIZE, &prej);
-  ::sigaction(SIGXFSZ, &old, nullptr);
+  const std::string napaka = PisiPodMejo(v, 1000 + 100 + 40, 2, std::string(100, 'x'));  // in row 2
   EXPECT_NE(napaka.find("datoteka je ostala nespremenjena"), std::string::npos) << napaka;
   EXPECT_EQ(r.beri("Baza/A.baz"), izvorno);
   EXPECT_FALSE(std::filesystem::exists(r.baza("A") + "-dnevnik"));
