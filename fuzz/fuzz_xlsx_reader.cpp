@@ -2,13 +2,16 @@
 // file. Any other input is a list of parts, each introduced by a line "==> name", packed into a
 // valid archive over a minimal workbook; so mutations reach the XML readers instead of dying
 // at the zip's checksums. Either way the reader must open the workbook or throw XlsxError, and
-// a workbook that opens must survive reading, changing and writing.
+// a workbook that opens must survive reading, changing and writing. The password check runs on
+// the sheet protection the input carries (in the parts form, where its spin count shows and a
+// large one is skipped for speed), and the hashing helpers run on the input's own bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "xlsx/internal/package.h"
+#include "xlsx/internal/password_hash.h"
 #include "xlsx/workbook.h"
 #include "xlsx/xlsx_error.h"
 
@@ -69,10 +72,31 @@ std::string packParts(std::string_view text) {
   return pkg.toBytes();
 }
 
+// The spin count written in the parts text, or -1 when none shows.
+long spinCount(std::string_view text) {
+  const size_t p = text.find("spinCount=\"");
+  if (p == std::string_view::npos) return -1;
+  long v = 0;
+  for (size_t i = p + 11; i < text.size() && i < p + 20 && text[i] >= '0' && text[i] <= '9'; ++i)
+    v = v * 10 + (text[i] - '0');
+  return v;
+}
+
+void hashing(std::string_view input) {
+  const std::string_view salt = input.substr(0, std::min<size_t>(input.size(), 24));
+  const std::vector<uint8_t> bytes = Base64Decode(salt);
+  const std::string again = Base64Encode(bytes);
+  if (!bytes.empty() && Base64Decode(again) != bytes) __builtin_trap();
+  const std::string_view password = input.substr(salt.size(), 40);
+  SpinHash(password, bytes, static_cast<uint32_t>(input.size() % 4));
+  LegacyPasswordHash(password);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
+  hashing(input);
   ReadLimits limits;
   limits.maxPartBytes = 8u << 20;  // small enough for fast runs; the same checks as the defaults
   limits.maxTotalBytes = 16u << 20;
@@ -89,6 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     wb.columnWidth(1);
     wb.protectedRanges();
+    if (input.substr(0, 2) != "PK" && spinCount(input) <= 1000) {
+      // The password is the input's last line, the parts form's own last part.
+      const size_t nl = input.rfind('\n');
+      wb.unprotect(nl == std::string_view::npos ? input : input.substr(nl + 1));
+    }
     wb.isProtected();
     wb.printTitleRows();
     wb.setPrintTitleRows(1, 1);

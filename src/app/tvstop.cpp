@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <ctime>
+#include <utility>
 
 #include "data/cp1250.h"
 #include "data/sporocilo.h"
@@ -134,6 +135,15 @@ void TVSTOP::VstopPOM() {
     m_zaslon.Sporocilo(W("Obvezno navesti Naziv ponudnika, D.Š. Ponudnika in Kontakt ponudnika!"));
     return;
   }
+  // The headers hold these values inside "<%KEY=...%>" tags.
+  for (const auto& [vrednost, polje] : {std::pair{&Firma, "Naziv ponudnika"},
+                                        {&DS, "D.Š. Ponudnika"},
+                                        {&Kontakt, "Kontakt ponudnika"}})
+    if (vrednost->find("<%") != std::string::npos || vrednost->find("%>") != std::string::npos) {
+      m_zaslon.Pisk();
+      m_zaslon.Sporocilo(W(polje) + W(" ne sme vsebovati znakov \"<%\" in \"%>\"."));
+      return;
+    }
   const std::string danes = Danes();
   for (int s = 1; s <= StBaz; ++s)
     if (!ZapisiVGlavo(s, "FIRMA", Firma) || !ZapisiVGlavo(s, "DS", DS) ||

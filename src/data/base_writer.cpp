@@ -74,7 +74,11 @@ std::string ZapisiBazo(const std::string& path, const BazaVsebina& v) {
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return "cannot write " + tmp;
+    if (!out.flush()) {
+      out.close();
+      std::remove(tmp.c_str());
+      return "cannot write " + tmp;
+    }
   }
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
     std::remove(tmp.c_str());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The tender's base files: fixed 500-byte header and column-definition blocks, then fixed-length
@@ -23,7 +24,11 @@ class IoNapaka : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One open base file, read and written at byte positions.
+// One open base file. Reads are copies from a read-only mapping of the file, guarded so that a
+// file cut by another program gives IoNapaka instead of SIGBUS; every write goes to the file at
+// once (the mapping sees it) and is all or nothing: the old bytes wait in a journal beside the file
+// (`pot() + kDnevnik`, with a checksum of the new bytes), and the next open puts them back when
+// a killed process left the write unfinished.
 class BazaDatoteka {
  public:
   BazaDatoteka() = default;
@@ -33,28 +38,48 @@ class BazaDatoteka {
   BazaDatoteka(BazaDatoteka&& other) noexcept;
   BazaDatoteka& operator=(BazaDatoteka&& other) noexcept;
 
-  // Opens an existing file for reading and writing; returns 0 or a Windows-style error code
-  // (2 not found, 3 path not found, 5 access denied, otherwise errno).
+  // Opens an existing regular file for reading and writing; returns 0 or a Windows-style error
+  // code (2 not found, 3 path not found, 5 access denied or not a regular file, otherwise errno).
   int odpri(const std::string& path);
   void zapri();
   bool odprta() const { return m_fd >= 0; }
   const std::string& pot() const { return m_path; }
-  std::int64_t velikost() const;
+  // The size of the file as it was read.
+  std::int64_t velikost() const { return m_fd >= 0 ? m_velikost : -1; }
 
-  // Exactly `count` bytes at `pos`, or IoNapaka.
+  // Exactly `count` bytes at `pos`, or IoNapaka. A write must lie inside the file, and the file
+  // must still be the one that was read; otherwise, and when the write fails, the file keeps its
+  // old bytes and IoNapaka says why.
   void beri(std::int64_t pos, char* dest, std::size_t count) const;
-  void pisi(std::int64_t pos, const char* src, std::size_t count) const;
+  void pisi(std::int64_t pos, const char* src, std::size_t count);
+
+  static constexpr const char* kDnevnik = "-dnevnik";
 
  private:
-  void odpniPreslikavo();
+  void preslikaj();
+  void preveriIsto(std::int64_t pos, std::size_t count) const;
+  // Keeps the old bytes in m_zapis and, for a write a kill could cut, writes them to the
+  // journal; true when it did.
+  bool zapisiDnevnik(std::int64_t pos, const char* src, std::size_t count);
 
   int m_fd = -1;
+  int m_dnevnik = -1;  // journal, opened at the first write
   std::string m_path;
-  // Read-only shared mapping of the file as opened: reads are copies from the page cache
-  // instead of one system call per row; writes still go through pwrite, which the mapping sees.
-  const char* m_map = nullptr;
+  std::int64_t m_velikost = 0;
+  std::uint64_t m_dev = 0, m_ino = 0;
+  std::string m_zapis;                              // the journal record, kept for its capacity
+  std::int64_t m_dnevnikOd = -1, m_dnevnikDo = -1;  // what the journal's record covers
+  bool m_dnevnikPotreben = false;  // a write could not be undone: the next open restores it
+  const char* m_map = nullptr;     // the file as opened; reads past it use pread
   std::size_t m_mapLen = 0;
 };
+
+// The Windows-style code of an errno value, as BazaDatoteka::odpri gives it.
+int WindowsKoda(int err);
+
+// Why a path that exists is no file to read (UTF-8): "to je mapa", "ni navadna datoteka", or ""
+// for a regular file or a path that does not exist.
+std::string NiDatoteka(const std::string& path);
 
 struct PoljeDef {
   std::string Ime;

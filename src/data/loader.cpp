@@ -1,5 +1,7 @@
 // The loader: opens every base file of the tender and reads its header and field definitions.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "cp1250.h"
 #include "tag_text.h"
@@ -14,6 +16,33 @@ std::string desno3(int code) {
   return buf;
 }
 
+// "Cena (začetek 5, dolžina 14)"; a field without a name is named by its number.
+std::string OpisPolja(const BazaSlot& s, int k) {
+  const PoljeDef& f = s.Polja[static_cast<size_t>(k)];
+  const std::string ime = f.Ime.empty() ? W("št. ") + std::to_string(k) + " (brez imena)" : f.Ime;
+  return ime + W(" (začetek ") + std::to_string(f.Zac) + W(", dolžina ") + std::to_string(f.Dol) +
+         ")";
+}
+
+// Writing one field must never cut another: "" or the message naming two fields that overlap.
+std::string Prekrivanje(const BazaSlot& s) {
+  std::vector<int> po;
+  for (int k = 1; k <= s.COL; ++k)
+    if (s.Polja[static_cast<size_t>(k)].Dol > 0) po.push_back(k);
+  std::sort(po.begin(), po.end(), [&](int a, int b) {
+    return s.Polja[static_cast<size_t>(a)].Zac < s.Polja[static_cast<size_t>(b)].Zac;
+  });
+  for (size_t i = 1; i < po.size(); ++i) {
+    const PoljeDef& prej = s.Polja[static_cast<size_t>(po[i - 1])];
+    const PoljeDef& zdaj = s.Polja[static_cast<size_t>(po[i])];
+    if (zdaj.Zac < prej.Zac + prej.Dol) {
+      const int a = std::min(po[i - 1], po[i]), b = std::max(po[i - 1], po[i]);
+      return "polji " + OpisPolja(s, a) + " in " + OpisPolja(s, b) + W(" se prekrivata.");
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 bool VstopPodatki::NapolniBaze() {
@@ -25,7 +54,9 @@ bool VstopPodatki::NapolniBaze() {
 std::string VstopPodatki::OdpriSeqFile(BazaSlot& slot, const std::string& path) {
   const int code = slot.Dat->odpri(path);
   if (code == 0) return {};
-  return W("Ne morem odpreti datoteke podatkov ") + cp1250::fromUtf8(path) + " - " + desno3(code);
+  const std::string zakaj = NiDatoteka(path);
+  return W("Ne morem odpreti datoteke podatkov ") + cp1250::fromUtf8(path) + " - " + desno3(code) +
+         (zakaj.empty() ? "" : " (" + W(zakaj) + ")");
 }
 
 const std::string& VstopPodatki::BR(BazaSlot& slot, std::int64_t pos, int count) {
@@ -91,9 +122,14 @@ bool VstopPodatki::NapolniBazo(int a) {
   s.Polja.assign(static_cast<size_t>(s.COL) + 1, PoljeDef{});
   s.Vrstice.assign(1, VrsticaStanje{});
   s.VrsticaMap.assign(1, 0);
+  const std::string kje = W("Datoteka podatkov ") + cp1250::fromUtf8(pot) + ": ";
   for (int k = 1; k <= s.COL; ++k) {
     std::string blok = BR(s, static_cast<std::int64_t>(k) * DolBloka, DolBloka);
-    std::string pol = NajdiSTRING(blok, "POL");
+    int v1 = 0, v2 = 0;
+    std::string pol = NajdiSTRING(blok, "POL", v1, v2);
+    if (v1 == 0)
+      return neuspeh(kje + W("blok definicije polja ") + std::to_string(k) + " (od zloga " +
+                     std::to_string(k * DolBloka) + W(") nima zaprte oznake <%POL=…%>."));
     PoljeDef& f = s.Polja[static_cast<size_t>(k)];
     f.Stolpec = -1;
     f.Ime = NajdiDel(pol);
@@ -107,12 +143,12 @@ bool VstopPodatki::NapolniBazo(int a) {
       f.Tip = "numeric";
       f.Dec = 2;
     }
-    if (f.Zac < 1 || f.Dol < 0 || f.Zac - 1 + f.Dol > s.DOL)
-      return neuspeh(W("Datoteka podatkov ") + cp1250::fromUtf8(pot) + ": polje " + f.Ime +
-                     W(" (začetek ") + std::to_string(f.Zac) + W(", dolžina ") +
-                     std::to_string(f.Dol) + W(") leži zunaj vrstice dolžine ") +
+    // In 64 bits: a start or width near the int range must not wrap past the check.
+    if (f.Zac < 1 || f.Dol < 0 || static_cast<std::int64_t>(f.Zac) - 1 + f.Dol > s.DOL)
+      return neuspeh(kje + "polje " + OpisPolja(s, k) + W(" leži zunaj vrstice dolžine ") +
                      std::to_string(s.DOL) + ".");
   }
+  if (std::string err = Prekrivanje(s); !err.empty()) return neuspeh(kje + err);
   return true;
 }
 

@@ -109,6 +109,11 @@ std::string VstopPodatki::PopraviPoljeIme(int a, int k, const std::string& value
     return "Vrednost " + cp1250::trim(value) + " je predolga za polje " + p.Ime + W(" (največ ") +
            std::to_string(p.Dol) + " znakov).";
   const std::string v = FixDol(stev ? cp1250::trim(value) : value, p.Dol, stev ? "L" : "");
+  // The loader keeps every field inside the row; a slot filled by hand may not.
+  if (p.Zac < 1 ||
+      static_cast<std::int64_t>(p.Zac) - 1 + p.Dol > static_cast<std::int64_t>(Vrstica.size()))
+    throw IoNapaka("Polje " + cp1250::toUtf8(p.Ime) + " leži zunaj vrstice datoteke " +
+                   s.PolnaPot() + ".");
   Vrstica.replace(static_cast<size_t>(p.Zac - 1), static_cast<size_t>(p.Dol), v);
   s.Dat->pisi(SeekLok(a, BaznaVrstica(s, k)), Vrstica.data(), Vrstica.size());
   return {};
@@ -125,7 +130,10 @@ std::string VstopPodatki::PopraviPolje(int a, std::int64_t p, const std::string&
     return "Glava datoteke " + cp1250::fromUtf8(s.PolnaPot()) + ": vrednosti za " + key +
            W(" ni mogoče zapisati, ") + why;
   };
-  if (value.find("%>") != std::string::npos) return napaka("ker vsebuje znaka \"%>\".");
+  // Either pair would forge or cut a tag of the header ("Medilab <%DAT_ZAK=01.01.2020").
+  for (const char* par : {"<%", "%>"})
+    if (value.find(par) != std::string::npos)
+      return napaka(W("ker vsebuje znaka \"") + par + "\".");
   std::string t = Vrstica.substr(0, static_cast<size_t>(e)) + value +
                   Vrstica.substr(static_cast<size_t>(z - 1));
   if (t.size() > static_cast<size_t>(n)) t = stisniPresledke(t, t.size() - static_cast<size_t>(n));

@@ -88,6 +88,17 @@ std::string NajdiDel(std::string& text, char separator) {
   return part;
 }
 
+size_t NezaprtaOznaka(std::string_view text) {
+  for (size_t i = text.find("<%"); i != std::string_view::npos;) {
+    const size_t close = text.find("%>", i + 2);
+    const size_t next = text.find("<%", i + 2);
+    if (close == std::string_view::npos || (next != std::string_view::npos && next < close))
+      return i;
+    i = text.find("<%", close + 2);
+  }
+  return std::string_view::npos;
+}
+
 int DelINT(std::string_view text) { return omeji(BeriCelo(cp1250::trim(text))); }
 
 long long BeriCelo(std::string_view t) {

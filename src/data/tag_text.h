@@ -26,6 +26,10 @@ std::string NajdiDel(std::string& text, char separator = '#');
 
 int DelINT(std::string_view text);
 
+// 0-based position of the first "<%" that no "%>" closes before the next "<%" or the end of
+// `text`; npos when every tag is closed.
+size_t NezaprtaOznaka(std::string_view text);
+
 // Leading-digits integer reading: "12a" gives 12, "a" 0, "-7" -7; "$", "x" or "0x" read hex.
 // Saturates instead of overflowing.
 long long BeriCelo(std::string_view text);

@@ -340,6 +340,34 @@ TEST(VstopPOM, ABidderNameThatWouldOverflowTheHeaderIsRefusedWhole) {
   EXPECT_EQ(r.beri("Baza/POM.baz"), prej);
 }
 
+// "Medilab <%DAT_ZAK=01.01.2020" would read back as an offer closed on that date.
+TEST(VstopPOM, TagCharactersInTheBidderDataAreRefusedByName) {
+  const struct {
+    const char* firma;
+    const char* ds;
+    const char* kontakt;
+    const char* want;
+  } cases[] = {
+      {"Medilab <%DAT_ZAK=01.01.2020", "SI1", "Ana", "Naziv ponudnika"},
+      {"Medilab", "SI1 %>", "Ana", "D.Š. Ponudnika"},
+      {"Medilab", "SI1", "<%VERZIJA=9%>", "Kontakt ponudnika"},
+  };
+  for (const auto& c : cases) {
+    Razpis r;
+    Napolni(r);
+    Zagnan z(r.pot());
+    const std::string prej = r.beri("Baza/POM.baz");
+    z.Ponudnik(c.firma, c.ds, c.kontakt);
+    z.vstop.BitBtn1Click();
+    EXPECT_EQ(z.zaslon.sporocila,
+              std::vector<std::string>{std::string(c.want) +
+                                       " ne sme vsebovati znakov \"<%\" in \"%>\"."})
+        << c.want;
+    EXPECT_EQ(z.okna.prikazano, 0);
+    EXPECT_EQ(r.beri("Baza/POM.baz"), prej);
+  }
+}
+
 TEST(VstopPOM, AClosedEntryOpensTheSheetWithoutEditing) {
   Razpis r;
   Napolni(r);

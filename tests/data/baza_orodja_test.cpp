@@ -93,6 +93,18 @@ TEST(BaseTool, InfoShowsHeaderAndFields) {
   EXPECT_NE(out.find("Rows: 5"), std::string::npos) << out;
 }
 
+// A field start at the int range's end once aborted "info" on an uncaught out_of_range.
+TEST(BaseTool, InfoOfAHostileBaseGivesTheLoadersMessage) {
+  test::Razpis r;
+  r.datoteka("Baza/A.baz", FixDol("<%DOL=8%><%COL=1%><%ROW=1%>", 500) +
+                               FixDol("<%POL=A#varchar#2147483647#2147483647#1#0#a#%>", 500) +
+                               "12345678");
+  std::string out;
+  EXPECT_EQ(orodja::Opis(r.baza("A"), out),
+            "Datoteka podatkov " + r.baza("A") +
+                ": polje A (začetek 2147483647, dolžina 2147483647) leži zunaj vrstice dolžine 8.");
+}
+
 TEST(BaseTool, SyntheticTenderLoads) {
   test::Razpis r;
   ASSERT_EQ(orodja::SinteticniRazpis(r.pot(), 1000, test::DemoPolja()), "");

@@ -1,5 +1,8 @@
 // Kelmor.ini: keys, base slots, areas and the messages of a configuration that cannot work.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "data/cp1250.h"
 #include "data/vstop_podatki.h"
@@ -82,6 +85,55 @@ TEST(CitajIni, ErrorsNameTheFile) {
     std::string want = c.want;
     if (auto p = want.find('@'); p != std::string::npos) want.replace(p, 1, r.pot());
     EXPECT_EQ(v.napaka(), want) << c.name;
+    EXPECT_FALSE(v.BazeOK) << c.name;
+  }
+}
+
+// Kelmor.ini as a folder or a named pipe: the open error says so, and the start never blocks.
+TEST(CitajIni, AnIniThatIsNoFileIsNamed) {
+  Razpis r;
+  std::filesystem::create_directories(r.pot() + "Kelmor.ini");
+  Vstop v(r);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(),
+            "Ne morem odpreti INI datoteke (" + r.pot() + "Kelmor.ini) - 5 (to je mapa)");
+  std::filesystem::remove(r.pot() + "Kelmor.ini");
+  ASSERT_EQ(::mkfifo((r.pot() + "Kelmor.ini").c_str(), 0644), 0);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(),
+            "Ne morem odpreti INI datoteke (" + r.pot() + "Kelmor.ini) - 5 (ni navadna datoteka)");
+  EXPECT_FALSE(v.BazeOK);
+}
+
+// Base names are plain file names in Baza/: no way out of the tender, no NUL cutting ".baz".
+// "<%BAZA=A" left open would take the next tags into its value and open "A<.baz".
+TEST(CitajIni, ConfigurationErrorsNameTheFileAndWhatIsWrong) {
+  const std::string ime = " ni navadno ime datoteke v mapi Baza: ";
+  const std::string pot = "ne sme vsebovati poti (znakov \"/\" in \"\\\").";
+  const std::string kontrolni = "ne sme vsebovati kontrolnih znakov.";
+  const struct {
+    const char* name;
+    std::string ini;
+    std::string want;  // after "Napaka v datoteki …Kelmor.ini"
+  } cases[] = {
+      {"up and out", "<%BAZA=../../x%>", ": ime baze \"../../x\" v oznaki BAZA" + ime + pot},
+      {"backslash", "<%BAZA=A%><%CBZ=..\\c%>", ": ime baze \"..\\c\" v oznaki CBZ" + ime + pot},
+      {"dots", "<%BAZA=..%>", ": ime baze \"..\" v oznaki BAZA" + ime + "ne sme vsebovati \"..\"."},
+      {"NUL", std::string("<%BAZA=A\0x%>", 13),
+       ": ime baze \"A\\x00x\" v oznaki BAZA" + ime + kontrolni},
+      {"tab", "<%BAZA=A\tx%>", ": ime baze \"A\\x09x\" v oznaki BAZA" + ime + kontrolni},
+      {"tag open before the next tag", "<%Naziv=x%>\n<%BAZA=A\n<%CBZ=CBZ%>\n",
+       ", vrstica 2: oznaka \"<%BAZA=A\" ni zaprta z \"%>\"."},
+      {"tag open at the end", "<%BAZA=A%>\n\n  <%Naziv=Bolnišnica",
+       ", vrstica 3: oznaka \"<%Naziv=Bolnišnica\" ni zaprta z \"%>\"."},
+  };
+  for (const auto& c : cases) {
+    Razpis r;
+    r.ini(c.ini);
+    r.baza("A", kMalaPolja, {});
+    Vstop v(r);
+    v.CitajIni();
+    EXPECT_EQ(v.napaka(), "Napaka v datoteki " + r.pot() + "Kelmor.ini" + c.want) << c.name;
     EXPECT_FALSE(v.BazeOK) << c.name;
   }
 }

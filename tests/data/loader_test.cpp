@@ -1,5 +1,8 @@
 // The loader: base files opened, their headers and field definitions read, bad files refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "data/cp1250.h"
 #include "data/vstop_podatki.h"
@@ -94,6 +97,30 @@ TEST(NapolniBazo, RefusesFilesThatDoNotFitTheirHeader) {
        "vrstica je dolga 10001 zlogov, največ jih je 10000."},
       {"field outside the row", FixDol("<%DOL=8%><%COL=1%><%ROW=0%>", 500) + pol,
        "polje A (začetek 1, dolžina 10) leži zunaj vrstice dolžine 8."},
+      // Start and width near the int range: their sum must not wrap past the check.
+      {"start near the int range",
+       FixDol("<%DOL=8%><%COL=1%><%ROW=0%>", 500) +
+           FixDol("<%POL=A#varchar#2147483647#2147483647#1#0#a#%>", 500),
+       "polje A (začetek 2147483647, dolžina 2147483647) leži zunaj vrstice dolžine 8."},
+      {"width near the int range",
+       FixDol("<%DOL=8%><%COL=1%><%ROW=0%>", 500) +
+           FixDol("<%POL=Cena#decimal#2#2147483647#1#0#a#%>", 500),
+       "polje Cena (začetek 2, dolžina 2147483647) leži zunaj vrstice dolžine 8."},
+      {"field without a name",
+       FixDol("<%DOL=8%><%COL=1%><%ROW=0%>", 500) + FixDol("<%POL=#varchar#1#10#1#0#%>", 500),
+       "polje št. 1 (brez imena) (začetek 1, dolžina 10) leži zunaj vrstice dolžine 8."},
+      {"block without POL",
+       FixDol("<%DOL=10%><%COL=2%><%ROW=0%>", 500) + pol + std::string(500, ' '),
+       "blok definicije polja 2 (od zloga 1000) nima zaprte oznake <%POL=…%>."},
+      {"unclosed POL",
+       FixDol("<%DOL=10%><%COL=1%><%ROW=0%>", 500) + FixDol("<%POL=A#varchar#1#10#10#0#a#", 500),
+       "blok definicije polja 1 (od zloga 500) nima zaprte oznake <%POL=…%>."},
+      // Writing one would silently cut the other: a price over the lot number.
+      {"overlapping fields",
+       FixDol("<%DOL=20%><%COL=3%><%ROW=0%>", 500) + pol +
+           FixDol("<%POL=Sklop#varchar#11#10#10#0#a#%>", 500) +
+           FixDol("<%POL=Cena#decimal#5#4#4#0#a#%>", 500),
+       "polji A (začetek 1, dolžina 10) in Cena (začetek 5, dolžina 4) se prekrivata."},
   };
   for (const auto& c : cases) {
     Razpis r;
@@ -106,6 +133,37 @@ TEST(NapolniBazo, RefusesFilesThatDoNotFitTheirHeader) {
     EXPECT_NE(v.napaka().find(r.baza("A")), std::string::npos) << c.name;
     EXPECT_NE(v.Baze[1].Status, "OK") << c.name;
   }
+}
+
+TEST(NapolniBazo, FieldsThatTouchOrAreEmptyDoNotOverlap) {
+  Razpis r;
+  r.ini("<%BAZA=A%>");
+  r.datoteka("Baza/A.baz", FixDol("<%DOL=20%><%COL=3%><%ROW=0%>", 500) +
+                               FixDol("<%POL=B#varchar#11#10#10#0#b#%>", 500) +
+                               FixDol("<%POL=A#varchar#1#10#10#0#a#%>", 500) +
+                               FixDol("<%POL=Prazno#varchar#5#0#0#0#p#%>", 500));
+  Vstop v(r);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(), "");
+  EXPECT_TRUE(v.BazeOK);
+}
+
+// A folder or a named pipe in a base's place: a message, never a hang.
+TEST(NapolniBazo, APathThatIsNoFileIsRefused) {
+  Razpis r;
+  r.ini("<%BAZA=A%><%CBZ=C%>");
+  std::filesystem::create_directories(r.pot() + "Baza/A.baz");
+  Vstop v(r);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(),
+            "Ne morem odpreti datoteke podatkov " + r.baza("A") + " -   5 (to je mapa)");
+  std::filesystem::remove(r.baza("A"));
+  r.baza("A", kMalaPolja, {});
+  ASSERT_EQ(::mkfifo(r.baza("C").c_str(), 0644), 0);
+  v.CitajIni();
+  EXPECT_EQ(v.napaka(),
+            "Ne morem odpreti datoteke podatkov " + r.baza("C") + " -   5 (ni navadna datoteka)");
+  EXPECT_FALSE(v.BazeOK);
 }
 
 TEST(NapolniBaze, StopsAtTheFirstBaseThatFails) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/cp1250.h"
 #include "data/vstop_podatki.h"
 #include "razpis.h"
@@ -80,6 +82,11 @@ TEST_F(RowStoreFile, RowsOutsideTheFileAreAClearError) {
   v.Baze[1].VrsticaMap = {0, 3};
   EXPECT_THROW(v.B_ReadRow(1, 1), IoNapaka);
   EXPECT_THROW(v.B_ReadRow(1, 5), IoNapaka);
+  // A field set outside the row by hand: the store's own message, not the library's.
+  v.Baze[1].VrsticaMap = {0, 1};
+  v.Baze[1].Polja[2].Zac = 2147483647;
+  EXPECT_THROW(v.PopraviPoljeIme(1, 1, "1", -100, "Cena"), IoNapaka);
+  EXPECT_EQ(r.beri("Baza/A.baz"), m_izvorno);
 }
 
 TEST_F(RowStoreFile, HeaderTagRewrite) {
@@ -111,6 +118,70 @@ TEST_F(RowStoreFile, LongHeaderValueUsesFreeBlanksAndNeverLosesATag) {
   EXPECT_EQ(r.beri("Baza/A.baz"), full);
   EXPECT_NE(cp1250::toUtf8(v.PopraviPolje(1, 0, "a%>b", "FIRMA")), "");
   EXPECT_EQ(r.beri("Baza/A.baz"), full);
+}
+
+// A value holding "<%" would forge a tag that the loader reads before the real one.
+TEST_F(RowStoreFile, HeaderValuesCannotForgeATag) {
+  const std::string msg =
+      cp1250::toUtf8(v.PopraviPolje(1, 0, "Medilab <%DAT_ZAK=01.01.2020", "FIRMA"));
+  EXPECT_EQ(msg, "Glava datoteke " + r.baza("A") +
+                     ": vrednosti za FIRMA ni mogoče zapisati, ker vsebuje znaka \"<%\".");
+  EXPECT_EQ(r.beri("Baza/A.baz"), m_izvorno);
+}
+
+// A file cut or replaced under the program never crashes a read (once SIGBUS from the mapping):
+// reading it or writing to it is refused with a message instead of going astray.
+TEST_F(RowStoreFile, AFileChangedUnderTheProgramIsReadSafelyAndNotWritten) {
+  const std::string pot = r.baza("A");
+  r.datoteka("Baza/kopija.baz", m_izvorno);
+  std::filesystem::rename(r.pot() + "Baza/kopija.baz", pot);
+  EXPECT_EQ(v.BR_poljeIme(1, "", 1, "opis"), "Maska" + std::string(25, ' '));
+  try {
+    v.PopraviPoljeIme(1, 1, "Igla", -100, "Opis");
+    ADD_FAILURE() << "write to a replaced file";
+  } catch (const IoNapaka& e) {
+    EXPECT_EQ(std::string(e.what()), "Datoteka " + pot +
+                                         " je bila zamenjana ali izbrisana, odkar jo je program "
+                                         "prebral. Vpis ni shranjen; zaprite program in ga "
+                                         "zaženite znova.");
+  }
+  EXPECT_EQ(r.beri("Baza/A.baz"), m_izvorno);
+
+  v.CitajIni();
+  v.Baze[1].VrsticaMap = {0, 2, 1};
+  std::filesystem::resize_file(pot, 600);
+  const auto odrezana = [&](auto&& poskus) {
+    try {
+      poskus();
+      ADD_FAILURE() << "a cut file read";
+    } catch (const IoNapaka& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Datoteke " + pot +
+                    " ni več mogoče brati: spremenila se je, odkar jo je program odprl. Zaprite "
+                    "program in ga zaženite znova.");
+    }
+  };
+  odrezana([&] { v.B_ReadRow(1, 1); });
+  odrezana([&] { v.B_ReadRow(1, 2); });
+  odrezana([&] { v.PopraviPoljeIme(1, 1, "Igla", -100, "Opis"); });
+  EXPECT_EQ(std::filesystem::file_size(pot), 600u);
+}
+
+// Whole pages past the end of a cut file: the mapping raises SIGBUS, the guard a message.
+TEST(RowStoreMapping, ReadingPagesPastTheEndOfACutFileIsAMessage) {
+  Razpis r;
+  r.ini("<%BAZA=A%>");
+  r.baza("A", {{"T", "varchar", 5000, 0, ""}}, {{"a"}, {"b"}, {"c"}, {"d"}});
+  VstopPodatki v;
+  v.PotExe = r.pot();
+  v.PotBaza = r.pot() + "Baza/";
+  v.CitajIni();
+  ASSERT_TRUE(v.BazeOK);
+  v.Baze[1].VrsticaMap = {0, 1, 2, 3, 4};
+  std::filesystem::resize_file(r.baza("A"), 1000);
+  EXPECT_THROW(v.B_ReadRow(1, 4), IoNapaka);
+  EXPECT_THROW(v.PopraviPoljeIme(1, 3, "x", -100, "T"), IoNapaka);
+  EXPECT_EQ(std::filesystem::file_size(r.baza("A")), 1000u);
 }
 
 }  // namespace

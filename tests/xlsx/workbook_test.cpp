@@ -390,6 +390,36 @@ TEST(ExcelWorkbook, SaveIsAtomicAndKeepsTheOldFileOnFailure) {
   EXPECT_EQ(Workbook::open(dir / "a.xlsx").value("A1").text, "drugič");
 }
 
+// Saving onto a link replaces the file it points to (the link stays a link); a read-only
+// workbook is not overwritten, whatever the folder allows.
+TEST(ExcelWorkbook, SaveGoesThroughALinkAndRefusesAReadOnlyFile) {
+  TempDir dir;
+  auto wb = Workbook::create();
+  wb.setValue("A1", "prvič");
+  wb.saveAs(dir / "cilj.xlsx");
+  std::filesystem::create_symlink("cilj.xlsx", dir / "povezava.xlsx");
+  wb.setValue("A1", "drugič");
+  wb.saveAs(dir / "povezava.xlsx");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "povezava.xlsx"));
+  EXPECT_EQ(Workbook::open(dir / "cilj.xlsx").value("A1").text, "drugič");
+
+  std::filesystem::permissions(dir / "cilj.xlsx", std::filesystem::perms(0444));
+  wb.setValue("A1", "tretjič");
+  for (const char* name : {"cilj.xlsx", "povezava.xlsx"}) {
+    try {
+      wb.saveAs(dir / name);
+      ADD_FAILURE() << name << " overwritten";
+    } catch (const XlsxError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                (dir / "cilj.xlsx").string() + ": the file is read-only; it was not overwritten");
+    }
+  }
+  EXPECT_EQ(Workbook::open(dir / "cilj.xlsx").value("A1").text, "drugič");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 2u) << "no temporary file is left behind";
+}
+
 TEST(ExcelWorkbook, FrozenFirstRowSurvivesReopening) {
   auto wb = Workbook::create();
   EXPECT_FALSE(wb.firstRowFrozen());

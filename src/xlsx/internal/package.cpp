@@ -334,9 +334,19 @@ std::string Package::toBytes() const {
   return out;
 }
 
-void Package::saveAs(const std::filesystem::path& file) const {
+void Package::saveAs(const std::filesystem::path& link) const {
   std::string bytes = toBytes();
+  // Through a symbolic link the file it points to is replaced, not the link.
+  std::error_code ec, none;
+  std::filesystem::path file = link;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(link, none)))
+    file = std::filesystem::weakly_canonical(link, ec);
+  if (ec) throw XlsxError(link.string() + ": cannot save: " + ec.message());
   std::string target = file.string();
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+    throw XlsxError(target + ": the file is read-only; it was not overwritten");
   std::filesystem::path dir =
       file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
   std::string tmp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
