@@ -115,7 +115,10 @@ std::string VstopPodatki::PopraviPoljeIme(int a, int k, const std::string& value
     throw IoNapaka("Polje " + cp1250::toUtf8(p.Ime) + " leži zunaj vrstice datoteke " +
                    s.PolnaPot() + ".");
   Vrstica.replace(static_cast<size_t>(p.Zac - 1), static_cast<size_t>(p.Dol), v);
-  s.Dat->pisi(SeekLok(a, BaznaVrstica(s, k)), Vrstica.data(), Vrstica.size());
+  // Only the field's bytes: the rest of the row is what was just read, and a short write
+  // inside one page needs no journal record.
+  s.Dat->pisi(SeekLok(a, BaznaVrstica(s, k)) + p.Zac - 1, Vrstica.data() + p.Zac - 1,
+              static_cast<size_t>(p.Dol));
   return {};
 }
 
