@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 
 namespace kelmor {
@@ -10,6 +11,13 @@ namespace {
 using I128 = Int128;
 constexpr int kMaxCifer = 30;  // significant digits read
 constexpr int kMaxSkala = 38;
+
+constexpr auto kPotence64 = [] {
+  std::array<std::uint64_t, 20> t{};
+  t[0] = 1;
+  for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
 
 I128 potenca(int n) {
   static const auto tabela = [] {
@@ -58,6 +66,22 @@ I128 deliZaokrozi(I128 m, int n, bool sodo) {
   const bool navzgor = ost > pol || (ost == pol && (!sodo || (q % 2 != 0)));
   if (navzgor) q += m < 0 ? -1 : 1;
   return q;
+}
+
+int steviloCifer(std::uint64_t v) {  // v > 0
+  int n = 1;
+  while (n < 20 && v >= kPotence64[static_cast<size_t>(n)]) ++n;
+  return n;
+}
+
+// deliZaokrozi for a magnitude, half away from zero.
+std::uint64_t deliZaokrozi64(std::uint64_t m, int n) {
+  if (n <= 0) return m;
+  // 10^20 / 2 exceeds every 64-bit value.
+  if (n > 19) return 0;
+  const std::uint64_t p = kPotence64[static_cast<size_t>(n)];
+  const std::uint64_t q = m / p;
+  return m % p >= p / 2 ? q + 1 : q;
 }
 
 }  // namespace
@@ -174,6 +198,42 @@ double Stevilo::Vrednost() const {
 }
 
 std::string Stevilo::Oblikuj(int natancnost, int decimalke, int sirina) const {
+  const I128 abs = m_m < 0 ? -m_m : m_m;
+  if (abs > static_cast<I128>(UINT64_MAX)) return OblikujTocno(natancnost, decimalke, sirina);
+  decimalke = std::max(decimalke, 0);
+  // The same steps as OblikujTocno in 64 bits, written straight into the text.
+  const auto v = static_cast<std::uint64_t>(abs);
+  const int dolzina = v == 0 ? 0 : steviloCifer(v);
+  const int prostor = natancnost - (dolzina - m_s);
+  const int obdrzi = std::max(0, std::min(decimalke, prostor));
+  const std::uint64_t d = m_s > obdrzi ? deliZaokrozi64(v, m_s - obdrzi) : v;
+  // d's digits, then zeros up to `decimalke` decimals, at least one integer digit.
+  const int cifer = d == 0 ? 1 : steviloCifer(d);
+  const int nicel = decimalke - std::min(m_s, obdrzi);
+  const int vseh = std::max(cifer + nicel, decimalke + 1);
+  const int celih = vseh - decimalke;
+  const bool minus = m_m < 0 && d != 0;
+  const int dolg = (minus ? 1 : 0) + celih + (celih - 1) / 3 + (decimalke > 0 ? decimalke + 1 : 0);
+  std::string out(static_cast<size_t>(std::max(dolg, sirina)), ' ');
+  char* z = out.data() + out.size();
+  // Right to left: trailing zeros, d's digits, leading zeros, with "," and "." in place.
+  std::uint64_t ostanek = d;
+  for (int i = 0; i < vseh; ++i) {
+    if (i == decimalke && decimalke > 0) *--z = ',';
+    const int cela = i - decimalke;  // position among the integer digits
+    if (cela > 0 && cela % 3 == 0) *--z = '.';
+    char c = '0';
+    if (i >= nicel && i < nicel + cifer) {
+      c = static_cast<char>('0' + ostanek % 10);
+      ostanek /= 10;
+    }
+    *--z = c;
+  }
+  if (minus) *--z = '-';
+  return out;
+}
+
+std::string Stevilo::OblikujTocno(int natancnost, int decimalke, int sirina) const {
   decimalke = std::max(decimalke, 0);
   const I128 abs = m_m < 0 ? -m_m : m_m;
   const std::string vse = cifre(abs);
@@ -217,14 +277,21 @@ std::string Stevilo::Decimalno() const {
   return (m_m < 0 && m != 0 ? "-" : "") + d;
 }
 
-std::optional<std::string> StevilkaZaZapis(std::string_view celica,
-                                           std::string_view testProizvajalec) {
+std::optional<Stevilo> PreberiCelico(std::string_view celica, std::string_view testProizvajalec) {
   const bool zamenjano = testProizvajalec == "?????";
   const char tisocice = zamenjano ? ',' : '.';
+  const char decimalna = zamenjano ? '.' : ',';
+  if (celica.find(tisocice) == std::string_view::npos) return Stevilo::Preberi(celica, decimalna);
   std::string t;
+  t.reserve(celica.size());
   for (char c : celica)
     if (c != tisocice) t += c;
-  const auto v = Stevilo::Preberi(t, zamenjano ? '.' : ',');
+  return Stevilo::Preberi(t, decimalna);
+}
+
+std::optional<std::string> StevilkaZaZapis(std::string_view celica,
+                                           std::string_view testProizvajalec) {
+  const auto v = PreberiCelico(celica, testProizvajalec);
   if (!v) return std::nullopt;
   return v->Decimalno();
 }

@@ -63,11 +63,12 @@ const std::string& StringGrid::Cell(int col, int row) const {
   return inside(col, row) ? m_cells[index(col, row)] : kEmpty;
 }
 
-void StringGrid::SetCell(int col, int row, std::string text) {
+void StringGrid::SetCell(int col, int row, std::string_view text) {
   if (!inside(col, row)) return;
   std::string& cell = m_cells[index(col, row)];
   if (cell == text) return;
-  cell = std::move(text);
+  // Into the cell's own buffer: a refill of the grid then allocates nothing.
+  cell.assign(text);
   ++m_changes.cells;
 }
 

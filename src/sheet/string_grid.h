@@ -58,7 +58,7 @@ class StringGrid {
 
   // Cells outside the grid read as "" and ignore writes.
   const std::string& Cell(int col, int row) const;
-  void SetCell(int col, int row, std::string text);
+  void SetCell(int col, int row, std::string_view text);
   // Writes the editor's text into the current cell; refused (false) unless editing is on and
   // (col, row) is the current cell.
   bool SetEditText(int col, int row, std::string text);
