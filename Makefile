@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test run run-institution bench screenshots clean
+.PHONY: all deps configure build test run continue run-institution bench screenshots clean
 
 all: build
 
@@ -20,6 +20,10 @@ test: build
 
 run: build
 	@./scripts/run-demo.sh $(BUILD)
+
+# Goes on with the latest copy that `make run` made, or with a named tender folder (MAPA=DIR).
+continue: build
+	@./scripts/run-demo.sh $(BUILD) $(if $(MAPA),--mapa "$(MAPA)",--zadnja)
 
 run-institution: build
 	@./scripts/run-demo.sh $(BUILD) '!izvoz!'

@@ -5,7 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
+  libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
+  postgresql odbc-postgresql tdsodbc unixodbc
   libzip-dev libpugixml-dev libdeflate-dev
   googletest libgtest-dev libbenchmark-dev libxlsxwriter-dev
   clang libclang-rt-14-dev

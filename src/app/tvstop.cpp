@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "data/cp1250.h"
+#include "data/sporocilo.h"
 #include "sheet/kelmor_delaj.h"
 
 namespace kelmor {
@@ -55,6 +56,7 @@ void TVSTOP::FormActivate() {
   }
   if (BazeOK) {
     Tag = 1;
+    omogociPolja();
     PripraviDelo();
     return;
   }
@@ -94,6 +96,18 @@ void TVSTOP::CitajIni() {
   m_delaj.CBDOPripravljen = true;
 }
 
+bool TVSTOP::VnosPonudnika(std::string& polje, std::string_view utf8) {
+  if (!PoljaPonudnikaOmogocena) return false;
+  std::string besedilo;
+  if (const std::string napaka = PreveriVnos(utf8, besedilo); !napaka.empty()) {
+    m_zaslon.Pisk();
+    m_zaslon.Sporocilo(napaka);
+    return false;
+  }
+  polje = std::move(besedilo);
+  return true;
+}
+
 void TVSTOP::BitBtn1Click() {
   m_delaj.IdentNacin = Ident == "1";
   VstopPOM();
@@ -103,20 +117,20 @@ void TVSTOP::VstopPOM() {
   const bool izvoz = IzvozNacin();
   m_delaj.Panel24Viden = izvoz;
   m_delaj.Panel25Viden = izvoz;
+  // The institution must choose a bidder before anything else can be asked of it.
+  if (Tag == 0) {
+    m_zaslon.Pisk();
+    m_zaslon.Sporocilo(
+        W("Podatki ponudnika niso naloženi. Izberite datoteko .baz ponudnika "
+          "z gumbom \"IzberiPonudnika\"."));
+    return;
+  }
   Firma = cp1250::trim(Edit_NAZIV);
   DS = cp1250::trim(Edit_DS);
   Kontakt = cp1250::trim(Edit_KONTAKT);
   if (Firma.empty() || DS.empty() || Kontakt.empty()) {
     m_zaslon.Pisk();
     m_zaslon.Sporocilo(W("Obvezno navesti Naziv ponudnika, D.Š. Ponudnika in Kontakt ponudnika!"));
-    return;
-  }
-  // Only in the export mode can the bases be missing: no bidder folder has been loaded yet.
-  if (Tag == 0) {
-    m_zaslon.Pisk();
-    m_zaslon.Sporocilo(
-        W("Podatki ponudnika niso naloženi. Izberite datoteko .baz ponudnika "
-          "z gumbom \"IzberiPonudnika\"."));
     return;
   }
   const std::string danes = Danes();
@@ -132,7 +146,7 @@ void TVSTOP::VstopPOM() {
     Zaposlenost z(m_zaslon);
     m_delaj.NapolniSG("", "");
   }
-  m_delaj.SG_TEMPLATE_POM.Editing = !Zakljucen();
+  m_delaj.POM_JeSklop(m_delaj.SG_TEMPLATE_POM.Col());
   m_okna.PrikaziDelaj();
 }
 
@@ -166,6 +180,7 @@ void TVSTOP::SBBazaClick() {
     return;
   }
   Tag = 1;
+  omogociPolja();
   PripraviDelo();
   BazeOK = true;
 }
@@ -182,6 +197,7 @@ void TVSTOP::BBZakClick() {
   const std::string datum = zaprt ? std::string() : Danes();
   const std::string verzija = datum.empty() ? std::string() : NaslednjaVerzija(Edit_Ver);
   Edit_Zak = datum;
+  omogociPolja();
   for (int s = 1; s <= StBaz; ++s) {
     if (!ZapisiVGlavo(s, "DAT_ZAK", Edit_Zak)) return;
     if (verzija.empty()) continue;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "data/vstop_podatki.h"
 #include "data/zaslon.h"
@@ -40,7 +41,9 @@ class TVSTOP : public VstopPodatki {
   int Tag = 0;
 
   // Control state the window shows.
-  bool PoljaPonudnikaOmogocena = true;  // Edit_NAZIV, Edit_DS, Edit_KONTAKT
+  // Edit_NAZIV, Edit_DS, Edit_KONTAKT: off in the export mode and while the entry is closed, so
+  // that a closed offer's headers keep the identity it was closed with.
+  bool PoljaPonudnikaOmogocena = true;
   bool BBZakOmogocen = true;
   bool SBBazaViden = false;
   bool Button1Viden = false;
@@ -51,6 +54,11 @@ class TVSTOP : public VstopPodatki {
 
   // `parameter` is the first command-line argument (UTF-8), `potExe` the tender folder (with "/").
   void FormCreate(const std::string& parameter, const std::string& potExe);
+  // A bidder field's text as the user typed it (UTF-8): taken when the field may be changed and
+  // the files can hold every character; else refused (false) with a beep and the core's message,
+  // and the field keeps its text.
+  bool VnosPonudnika(std::string& polje, std::string_view utf8);
+
   // Runs on every activation; reads the configuration until the bases are loaded.
   void FormActivate();
   // "VSTOP V PODATKE KELMORA".
@@ -76,6 +84,7 @@ class TVSTOP : public VstopPodatki {
  private:
   // After a successful load: the main work window's switches from the configuration, the sheet.
   void PripraviDelo();
+  void omogociPolja() { PoljaPonudnikaOmogocena = !IzvozNacin() && !Zakljucen(); }
   // Rewrites one header tag of base s; false (after showing why) when the header refuses it.
   bool ZapisiVGlavo(int s, const std::string& key, const std::string& value);
 

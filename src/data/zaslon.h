@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,9 @@ class Zaslon {
   // Progress of a long operation: `koliko` of `od` steps done, under the caption `opis`;
   // od == 0 ends it. Called at most a few hundred times per operation (NapredekDela).
   virtual void Napredek(const std::string& opis, int koliko, int od) = 0;
+  // Asks for a password under the question `vprasanje` (Windows-1250), typed hidden; the
+  // password as typed (UTF-8: it goes to a driver, not into a file), or nothing on cancel.
+  virtual std::optional<std::string> Geslo(const std::string& vprasanje) = 0;
 };
 
 // A screen that shows nothing: OK to every question, no file chosen, every file opened.
@@ -49,6 +53,7 @@ class TihZaslon : public Zaslon {
   void Osvezi() override {}
   void Zaposlen(bool) override {}
   void Napredek(const std::string&, int, int) override {}
+  std::optional<std::string> Geslo(const std::string&) override { return std::nullopt; }
 };
 
 // The busy cursor for the length of one long step, also when the step fails.

@@ -114,7 +114,13 @@ std::string ZaklenjenaZaPisanje(const std::string& cilj) {
   const fs::path zaklep = c.parent_path() / (u8".~lock." + ime + u8"#");
   if (fs::exists(fs::symlink_status(zaklep, e)))
     return "LibreOffice ima datoteko odprto (" + zaklep.string() + ")";
-  if (::access(c.c_str(), W_OK) != 0) return "datoteka je samo za branje";
+  // The mode bits too: as root access() calls every file writable, and the atomic save would
+  // replace a read-only workbook.
+  const fs::file_status st = fs::status(c, e);
+  const bool brezPisanja =
+      fs::exists(st) && (st.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                             fs::perms::others_write)) == fs::perms::none;
+  if (brezPisanja || ::access(c.c_str(), W_OK) != 0) return "datoteka je samo za branje";
   const fs::path mapa = c.parent_path().empty() ? fs::path(".") : c.parent_path();
   if (::access(mapa.c_str(), W_OK) != 0) return "mapa je samo za branje";
   return {};

@@ -1,15 +1,19 @@
 #include "program/kelmor.h"
 
 #include "data/cp1250.h"
+#include "excel/xls_koraki.h"
 
 namespace kelmor {
 
 KELMOR::KELMOR(Zaslon& zaslon, VstopOkna& okna, const std::string& nastavitve)
     : m_zaslon(zaslon),
       m_potNastavitev(Nastavitve::Pot(nastavitve)),
+      m_zaslonLista(zaslon),
       m_vstop(zaslon, okna, m_delaj, *this),
-      m_delaj(m_vstop, zaslon),
-      m_zascita(m_vstop, zaslon, m_nastavitve) {}
+      m_delaj(m_vstop, m_zaslonLista),
+      m_zascita(m_vstop, zaslon, m_nastavitve),
+      m_izvozXls(m_vstop, m_delaj, zaslon, m_zaslonLista),
+      m_uvozXls(m_vstop, m_delaj, m_porocilo, zaslon, m_zaslonLista) {}
 
 KELMOR::~KELMOR() = default;
 
@@ -34,8 +38,7 @@ void KELMOR::MemoImportDblClick() {
     m_zaslon.SporociloLevoZgoraj(cp1250::fromUtf8(napaka + ":Ne morem odpreti " + pot + " !!!"));
     return;
   }
-  if (!m_zaslon.OdpriDatoteko(pot))
-    m_zaslon.SporociloLevoZgoraj(cp1250::fromUtf8("Ne morem odpreti " + pot));
+  DatRun(m_zaslon, m_vstop.PotExe, "Import.txt", "");
 }
 
 void KELMOR::XlsZasciti() { m_zascita.XlsZasciti(); }

@@ -5,10 +5,14 @@
 #include "app/nastavitve.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
-#include "excel/zascita.h"
+#include "excel/izvoz_import.h"
 #include "excel/prenos_xls.h"
+#include "excel/uvoz.h"
+#include "excel/zascita.h"
+#include "excel/zaslon_lista.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/panel_import.h"
+#include "transfer/prenos_v_bazo.h"
 
 namespace kelmor {
 
@@ -36,6 +40,11 @@ class KELMOR : private VstopFunkcije {
   Zascita& ZascitaXls() { return m_zascita; }
   // "Prenos v XLS" and the two offer printouts of the sheet window.
   PrenosXls& Xls() { return m_xls; }
+  // The transfer strip Panel25 of the institution's mode.
+  PrenosVBazo& Prenos() { return m_prenos; }
+  // "EXPORT v XLS - priprava za IMPORT" and "IMPORT iz  XLS".
+  IzvozImport& IzvozXls() { return m_izvozXls; }
+  Uvoz& UvozXls() { return m_uvozXls; }
 
   // "Zapri" of the report panel: hides it, repaints the grid and gives it the focus.
   void BitBtn5Click();
@@ -48,11 +57,16 @@ class KELMOR : private VstopFunkcije {
   Zaslon& m_zaslon;
   kelmor::Nastavitve m_nastavitve;
   std::string m_potNastavitev;
+  // The sheet's screen: runs through every row hold its repaints and collect its messages.
+  ZaslonLista m_zaslonLista;
   TVSTOP m_vstop;
   TKELMOR_DELAJ m_delaj;
   PanelImport m_porocilo;
   Zascita m_zascita;
   PrenosXls m_xls{m_delaj, m_zaslon};
+  PrenosVBazo m_prenos{m_delaj, m_porocilo, m_zaslon, m_nastavitve};
+  IzvozImport m_izvozXls;
+  Uvoz m_uvozXls;
 };
 
 }  // namespace kelmor

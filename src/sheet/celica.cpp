@@ -68,8 +68,81 @@ std::string TKELMOR_DELAJ::POM_ZapisiPolje(int od, int do_, int k) {
     }
     const std::string m = VSTOP.PopraviPoljeIme(a, k, v, c, "");
     if (!m.empty()) DodajSpor(m, napaka);
+    // A text longer than its field is stored cut: the grid shows what the base now holds.
+    if (m.empty() && !stev && v.size() > static_cast<size_t>(p.Dol))
+      SG_TEMPLATE_POM.SetCell(c, k, v.substr(0, static_cast<size_t>(p.Dol)));
   }
   return napaka;
+}
+
+bool TKELMOR_DELAJ::PopustNapacen(const std::string& besedilo) {
+  if (cp1250::trimView(besedilo).empty()) return false;
+  std::string napaka;
+  Stevilo p;
+  oblikujStevilo(stolpec::Stopnja_POP, besedilo, napaka, &p);
+  return !napaka.empty() || Stevilo::Celo(100) <= p;
+}
+
+bool TKELMOR_DELAJ::PopustRazpisaNapacen(int k) {
+  const StringGrid& g = SG_TEMPLATE_POM;
+  if (g.ColWidth(stolpec::Stopnja_POP) > 0 || cp1250::trimView(podSklop(k)).empty()) return false;
+  return PopustNapacen(g.Cell(stolpec::Stopnja_POP, k));
+}
+
+std::string TKELMOR_DELAJ::NapisStolpca(int col) const {
+  const BazaSlot& s = slot();
+  if (!s.ImaStolpec(col)) return {};
+  std::string t = s.Stolpec(col).Naslov;
+  for (char& ch : t)
+    if (ch == '&') ch = ' ';
+  std::string out;
+  for (char ch : cp1250::trim(t))
+    if (ch != ' ' || out.empty() || out.back() != ' ') out += ch;
+  return out;
+}
+
+std::string TKELMOR_DELAJ::zapisiIzracunane(int k, int col, bool preracunano) {
+  const BazaSlot& s = slot();
+  const StringGrid& g = SG_TEMPLATE_POM;
+  const auto sirina = [&](int c) {
+    if (!s.ImaStolpec(c) || s.Stolpec(c).Polje <= 0) return -1;
+    const PoljeDef& p = s.Polja[static_cast<size_t>(s.Stolpec(c).Polje)];
+    return TipStev(p.Tip) ? p.Dol : -1;
+  };
+  const auto vnos = [&](int c) { return cp1250::trim(g.Cell(c, k)); };
+  // The numbers the bidder typed: each too wide one is named by its column.
+  std::string napaka;
+  for (int c : {stolpec::EM_v_EM_dob, stolpec::Cena_EM_ne_DDV, stolpec::Stopnja_DDV}) {
+    if (col >= 1 && c != col) continue;
+    const int d = sirina(c);
+    if (d >= 0 && vnos(c).size() > static_cast<size_t>(d)) {
+      DodajSpor("Vrednost " + vnos(c) + W(" v stolpcu \"") + NapisStolpca(c) +
+                    W("\" je predolga (največ ") + std::to_string(d) + " znakov).",
+                napaka);
+      if (m_prviNapacen == 0) m_prviNapacen = c;
+    }
+  }
+  if (!napaka.empty() || !preracunano) return napaka;
+  if (PopustNapacen(vnos(stolpec::Stopnja_POP))) {
+    // Prices discounted by 100 % or more would be zero or negative.
+    if (m_prviNapacen == 0) m_prviNapacen = stolpec::Stopnja_POP;
+    return W("Napačni procent POPUSTA");
+  }
+  // The computed ones: one message for the column the bidder typed into.
+  for (int c = stolpec::Cena_EM_z_DDV; c <= stolpec::Vred_z_DDV; ++c) {
+    const int d = sirina(c);
+    if (d < 0 || vnos(c).size() <= static_cast<size_t>(d)) continue;
+    int vir = col >= 1 ? col : stolpec::Cena_EM_ne_DDV;
+    if (col < 1 && s.ImaStolpec(stolpec::EM_v_EM_dob) &&
+        g.Cell(stolpec::EM_v_EM_dob, k) != s.Stolpec(stolpec::EM_v_EM_dob).Undo &&
+        (!s.ImaStolpec(stolpec::Cena_EM_ne_DDV) ||
+         g.Cell(stolpec::Cena_EM_ne_DDV, k) == s.Stolpec(stolpec::Cena_EM_ne_DDV).Undo))
+      vir = stolpec::EM_v_EM_dob;
+    if (m_prviNapacen == 0) m_prviNapacen = vir;
+    return "Vrednost " + vnos(vir) + W(" v stolpcu \"") + NapisStolpca(vir) +
+           W("\" je prevelika: iz nje izračunane cene in vrednosti ne gredo v polja ponudbe.");
+  }
+  return POM_ZapisiPolje(stolpec::Cena_EM_z_DDV, stolpec::Vred_z_DDV, k);
 }
 
 Stevilo TKELMOR_DELAJ::poljeStevilo(const std::string& ime, int k, bool& prisotno) {
@@ -81,13 +154,9 @@ Stevilo TKELMOR_DELAJ::poljeStevilo(const std::string& ime, int k, bool& prisotn
 }
 
 void TKELMOR_DELAJ::izracunano(int col, int k, const std::string& besedilo, std::string& napaka) {
-  const size_t prej = napaka.size();
+  // Only the grid: the computed values are stored once the whole check has passed, so that
+  // nothing derived from a refused value reaches the base.
   POM_Stevilo(col, k, besedilo, napaka);
-  // A copied text that is not a number stays on screen with its message but is never stored
-  // in a numeric field.
-  if (napaka.size() != prej) return;
-  const std::string m = POM_ZapisiPolje(col, col, k);
-  if (!m.empty()) DodajSpor(m, napaka);
 }
 
 void TKELMOR_DELAJ::izracunano(int col, int k, const Stevilo& v, bool prazno, std::string& napaka) {
@@ -137,12 +206,18 @@ void TKELMOR_DELAJ::preracunaj(int k, const std::string& preverjeno, std::string
 }
 
 bool TKELMOR_DELAJ::POM_Celica(int k, int col, const std::string& mode) {
+  m_prviNapacen = 0;
   if (cp1250::trimView(podSklop(k)).empty()) return true;
   std::string napaka, vse;
+  bool preracunano = false;
   const int od = col >= 1 ? col : 1;
   const int do_ = col >= 1 ? col : 100;
   const auto obvezno = [&](const std::string& v, const char* sporocilo) {
     if (v.empty()) DodajSpor(W(sporocilo), napaka);
+  };
+  const auto preracunajVrstico = [&](const std::string& v) {
+    preracunaj(k, v, napaka);
+    preracunano = true;
   };
   for (int c = od; c <= do_; ++c) {
     const bool preveri = (c >= stolpec::Opis && c <= stolpec::Stopnja_POP &&
@@ -150,6 +225,8 @@ bool TKELMOR_DELAJ::POM_Celica(int k, int col, const std::string& mode) {
                          (c == stolpec::Razred && IdentNacin);
     if (!preveri) continue;
     const std::string v = cp1250::trim(SG_TEMPLATE_POM.Cell(c, k));
+    const std::string prej = napaka;
+    bool zamenjano = false;  // the message replaced the row's earlier ones
     vse += v;
     switch (c) {
       case stolpec::Opis:
@@ -165,16 +242,21 @@ bool TKELMOR_DELAJ::POM_Celica(int k, int col, const std::string& mode) {
         obvezno(v, "Obvezen proizvajalec");
         break;
       case stolpec::EM_v_EM_dob:
-      case stolpec::Cena_EM_ne_DDV:
-        if (v.empty())
-          DodajSpor(W(c == stolpec::EM_v_EM_dob
-                          ? "Obvezno navesti ponujeno št. EM v ponujenem primarnem pakiranju"
-                          : "Obvezno navesti ceno na EM brez DDV"),
+      case stolpec::Cena_EM_ne_DDV: {
+        const bool enote = c == stolpec::EM_v_EM_dob;
+        if (v.empty()) {
+          DodajSpor(W(enote ? "Obvezno navesti ponujeno št. EM v ponujenem primarnem pakiranju"
+                            : "Obvezno navesti ceno na EM brez DDV"),
                     napaka);
-        else
-          POM_Stevilo(c, k, v, napaka);
-        preracunaj(k, v, napaka);
+        } else if (POM_Stevilo(c, k, v, napaka) < Stevilo()) {
+          // An offer never has a negative price or package.
+          DodajSpor(W(enote ? "Št. EM v ponujenem primarnem pakiranju ne sme biti negativno"
+                            : "Cena na EM brez DDV ne sme biti negativna"),
+                    napaka);
+        }
+        preracunajVrstico(v);
         break;
+      }
       case stolpec::Stopnja_DDV:
         if (v.empty()) {
           DodajSpor(W("Obvezno navesti stopnjo DDV"), napaka);
@@ -182,21 +264,30 @@ bool TKELMOR_DELAJ::POM_Celica(int k, int col, const std::string& mode) {
           const Stevilo d = POM_Stevilo(c, k, v, napaka);
           const bool dovoljena =
               d.Nic() || d == Stevilo::Celo(22) || d == Stevilo::Celo(95).Deli10(1);
-          if (!dovoljena) napaka = W("Napačni procent DDV");
+          if (!dovoljena) {
+            napaka = W("Napačni procent DDV");
+            zamenjano = true;
+          }
         }
-        preracunaj(k, v, napaka);
+        preracunajVrstico(v);
         break;
       case stolpec::Stopnja_POP:
         if (!v.empty() && Stevilo::Celo(100) <= POM_Stevilo(c, k, v, napaka)) {
           napaka = W("Napačni procent POPUSTA");
+          zamenjano = true;
           break;
         }
-        preracunaj(k, v, napaka);
+        preracunajVrstico(v);
         break;
     }
+    if (napaka != prej && (zamenjano || m_prviNapacen == 0)) m_prviNapacen = c;
   }
   if (vse.empty()) napaka.clear();
-  if (napaka.empty()) return true;
+  if (napaka.empty()) napaka = zapisiIzracunane(k, col, preracunano);
+  if (napaka.empty()) {
+    m_prviNapacen = 0;
+    return true;
+  }
   if (mode == "D") SMMoj(napaka);
   return false;
 }

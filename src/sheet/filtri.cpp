@@ -13,9 +13,10 @@ std::string TKELMOR_DELAJ::SeZavihek() const {
 }
 
 void TKELMOR_DELAJ::POM_JeSklop(int col) {
-  if (VSTOP.Zakljucen()) return;
-  const bool postavka = !cp1250::trimView(podSklop(SG_TEMPLATE_POM.Row())).empty();
-  SG_TEMPLATE_POM.Editing = postavka && col <= stolpec::Stopnja_POP;
+  const int k = SG_TEMPLATE_POM.Row();
+  const bool postavka = !cp1250::trimView(podSklop(k)).empty();
+  SG_TEMPLATE_POM.Editing =
+      !VSTOP.Zakljucen() && postavka && col <= stolpec::Stopnja_POP && !PopustRazpisaNapacen(k);
 }
 
 bool TKELMOR_DELAJ::filter(const char* prvi, const char* drugi) {

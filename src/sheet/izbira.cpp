@@ -1,12 +1,52 @@
 // Row selection and the lot search.
 #include "data/cp1250.h"
+#include "data/stolpci.h"
 #include "sheet/kelmor_delaj.h"
 
 namespace kelmor {
 
+void TKELMOR_DELAJ::naPrvoNapako() {
+  StringGrid& g = SG_TEMPLATE_POM;
+  if (m_prviNapacen < g.FixedCols() || m_prviNapacen == g.Col()) return;
+  // The bidder is sent to what must be corrected; the move itself checks nothing.
+  PremikVrstice = true;
+  g.MoveToCol(m_prviNapacen);
+  PremikVrstice = false;
+}
+
+std::string TKELMOR_DELAJ::popustRazpisa(int k) const {
+  const StringGrid& g = SG_TEMPLATE_POM;
+  return W("Sklop ") + cp1250::trim(g.Cell(stolpec::Sklop, k)) + W(", pod-sklop ") +
+         cp1250::trim(g.Cell(stolpec::Sklop_N, k)) + W(": popust iz razpisa (") +
+         cp1250::trim(g.Cell(stolpec::Stopnja_POP, k)) +
+         W(") je napačen, zato te vrstice ni mogoče vnesti ali shraniti. Obvestite naročnika.");
+}
+
+void TKELMOR_DELAJ::opustiVrstico(int k) {
+  if (!PMSGPopup()) return;
+  const std::string sporocilo = popustRazpisa(k) + W("\nVnos v vrstici ni bil shranjen.");
+  Preklici("R");
+  SMMoj(sporocilo);
+}
+
 bool TKELMOR_DELAJ::premikVrstice(int row) {
   StringGrid& g = SG_TEMPLATE_POM;
-  if (!POM_Celica(g.Row(), 0, "D")) return false;
+  if (PopustRazpisaNapacen(g.Row())) {
+    // The bidder cannot correct the tender's discount: the row stays as stored, the move goes on.
+    opustiVrstico(g.Row());
+    PremikVrstice = true;
+    g.MoveToRow(row);
+    m_zaslon.Osvezi();
+    NastaviUndo(row);
+    PremikVrstice = false;
+    osveziDolgiOpis(row);
+    if (PopustRazpisaNapacen(row)) SMMoj(popustRazpisa(row));
+    return true;
+  }
+  if (!POM_Celica(g.Row(), 0, "D")) {
+    naPrvoNapako();
+    return false;
+  }
   PremikVrstice = true;
   const std::string zavrnjeno = POM_ZapisiPolje(1, 100, g.Row());
   if (!zavrnjeno.empty()) {
@@ -18,10 +58,15 @@ bool TKELMOR_DELAJ::premikVrstice(int row) {
   const int stara = g.Row();
   g.MoveToRow(row);
   m_zaslon.Osvezi();
-  SklopTotal(stara, "");
+  if (OdlozeniSklopi)
+    OdlozeniSklopi->push_back(stara);
+  else
+    SklopTotal(stara, "");
   NastaviUndo(row);
   PremikVrstice = false;
   osveziDolgiOpis(row);
+  // Editing stays off there; the bidder is told why.
+  if (PopustRazpisaNapacen(row)) SMMoj(popustRazpisa(row));
   return true;
 }
 
@@ -52,7 +97,7 @@ bool TKELMOR_DELAJ::SG_TEMPLATE_POMSelectCell(int col, int row) {
   }
   if (!DogodkiVklop) return true;
   if (!PremikVrstice && g.RowCount() > 1) {
-    if (row == g.Row()) {
+    if (row == g.Row() && !PopustRazpisaNapacen(row)) {
       dovoli = POM_Celica(g.Row(), g.Col(), "D");
       if (dovoli) {
         const std::string zavrnjeno = POM_ZapisiPolje(g.Col(), g.Col(), g.Row());
@@ -61,7 +106,7 @@ bool TKELMOR_DELAJ::SG_TEMPLATE_POMSelectCell(int col, int row) {
           dovoli = false;
         }
       }
-    } else {
+    } else if (row != g.Row()) {
       dovoli = premikVrstice(row);
     }
   }

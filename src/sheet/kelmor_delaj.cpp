@@ -13,6 +13,7 @@ TKELMOR_DELAJ::TKELMOR_DELAJ(VstopPodatki& vstop, Zaslon& zaslon) : VSTOP(vstop)
     m_zaslon.Pisk();
     SMMoj(napaka);
   };
+  SG_TEMPLATE_POM.OnCurrentChanged = [this] { POM_JeSklop(SG_TEMPLATE_POM.Col()); };
 }
 
 void TKELMOR_DELAJ::FormCreate() {
@@ -45,6 +46,9 @@ void TKELMOR_DELAJ::Pripravi() {
     // Trunc(Sirina × 7.4) in integers: 7.4 has no exact binary form.
     g.SetColWidth(c, s.Stolpec(c).Sirina * 74 / 10);
     g.SetCell(c, 0, s.Stolpec(c).Naslov);
+    // The editor takes no more than the field holds, so that nothing is cut when it is stored.
+    const int f = s.Stolpec(c).Polje;
+    g.SetMaxLength(c, f > 0 ? s.Polja[static_cast<size_t>(f)].Dol : 0);
   }
 }
 
@@ -61,6 +65,21 @@ void TKELMOR_DELAJ::FormActivate(int sirina, int visina) {
   POM_JeSklop(c >= SG_TEMPLATE_POM.FixedCols() ? c : stolpec::EM);
   EditVseh_POM = std::to_string(SG_TEMPLATE_POM.RowCount() - 1);
   DogodkiVklop = true;
+}
+
+std::string TKELMOR_DELAJ::StanjeVnosa() const {
+  const VstopPodatki& v = VSTOP;
+  const auto ali = [](const std::string& t) { return t.empty() ? W("–") : cp1250::trim(t); };
+  if (v.IzvozNacin()) {
+    if (v.PotPonudnika.empty())
+      return W("Ponudnik ni izbran: izberite ga z gumbom \"IzberiPonudnika\".");
+    return W("Ponudnik: ") + ali(v.Firma) + W(", D.Š. ") + ali(v.DS) + W("  |  mapa: ") +
+           W(v.PotPonudnika) + W("  |  zaključeno: ") + ali(v.Edit_Zak) + W("  |  verzija: ") +
+           ali(v.Edit_Ver) + W("  |  samo branje");
+  }
+  if (!v.Zakljucen()) return {};
+  return W("Vnos je zaključen ") + cp1250::trim(v.Edit_Zak) + W(" (verzija ") + ali(v.Edit_Ver) +
+         W("): samo branje. Za popravke odprite vnos v vstopnem oknu.");
 }
 
 int TKELMOR_DELAJ::baznaVrstica(int k) const {

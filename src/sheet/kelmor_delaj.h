@@ -138,9 +138,13 @@ class TKELMOR_DELAJ {
 
   // The area word of the present SB_ZAVIHEK selection.
   std::string SeZavihek() const;
-  // Editing on for the current row and column `col` when it is an item row and col <= 14 (and
-  // the entry is open); off otherwise. A closed entry leaves the switch alone.
+  // Editing on for the current row and column `col` when it is an item row and col <= 14, the
+  // entry is open and the row's tender discount is sound; off otherwise. It runs after every
+  // change of the current cell and after every fill.
   void POM_JeSklop(int col);
+  // True when item row k carries a discount from the tender (the hidden column) that is not a
+  // number below 100: the bidder cannot correct it, so the row is never checked or stored.
+  bool PopustRazpisaNapacen(int k);
 
   // Filter strip. The radio handlers check their own button (and uncheck the others), refill
   // and hide the panel. SB_ZAVIHEKChange expects SB_ZAVIHEK.ItemIndex already set, CBDOClick
@@ -166,6 +170,10 @@ class TKELMOR_DELAJ {
   // Returns "" or the messages of refused writes (a value wider than its numeric field); a
   // grid row that shows no base row writes nothing.
   std::string POM_ZapisiPolje(int od, int do_, int k);
+  // The grid column of the first cell that failed the last check (0 when none did).
+  int PrviNapacenStolpec() const { return m_prviNapacen; }
+  // The column's caption in the sheet's words (its line breaks as blanks).
+  std::string NapisStolpca(int col) const;
   // Appends a message to the error text, after a line feed when the text is not empty.
   static void DodajSpor(const std::string& sporocilo, std::string& napaka);
   // The state ("NI", "DEL", "VSI"; "" without Sklop_N) of grid row k's lot; with an empty mode
@@ -173,6 +181,12 @@ class TKELMOR_DELAJ {
   // Returns "" and writes the refusal messages to `napaka` when a write is refused.
   std::string SklopTotal(int k, const std::string& mode);
   std::string SklopTotal(int k, const std::string& mode, std::string& napaka);
+  // A run that leaves every row in turn (the workbook export and import) would recompute a lot
+  // of n items n times. While OdlozeniSklopi is set, a row left only joins the list;
+  // OdlozeniSklopiTotal then recomputes each lot of the list once and empties it. The refused
+  // writes' messages go to `napaka`.
+  std::vector<int>* OdlozeniSklopi = nullptr;
+  void OdlozeniSklopiTotal(std::vector<int>& vrstice, std::string& napaka);
 
   // The selection hook of the grid (installed by the constructor).
   bool SG_TEMPLATE_POMSelectCell(int col, int row);
@@ -183,6 +197,10 @@ class TKELMOR_DELAJ {
   // "Išči sklop": searches the lot typed in EditSklop_POM.
   void SpeedButton30Click();
   void PostaviSeNaSklop_POM(const std::string& edit);
+
+  // What the window says of the entry at a glance (Windows-1250): "" while the bidder's entry is
+  // open; that it is closed and read-only; in the export mode, whose folder is loaded.
+  std::string StanjeVnosa() const;
 
   // The long description of grid row k, freshly from the base, trimmed ("" for no base row).
   std::string DolgiOpis(int k);
@@ -208,10 +226,22 @@ class TKELMOR_DELAJ {
   void preracunaj(int k, const std::string& preverjeno, std::string& napaka);
   void izracunano(int col, int k, const Stevilo& v, bool prazno, std::string& napaka);
   void izracunano(int col, int k, const std::string& besedilo, std::string& napaka);
+  // After a passed check of column `col` (<= 0: the row): when every entered and computed number
+  // of row k fits its field, the computed ones are stored and "" returned; else the message, and
+  // nothing is stored.
+  std::string zapisiIzracunane(int k, int col, bool preracunano);
+  // The row check failed: the cursor goes to its first failing cell.
+  void naPrvoNapako();
+  // A discount text that is not a number below 100.
+  bool PopustNapacen(const std::string& besedilo);
+  std::string popustRazpisa(int k) const;
+  // A row whose tender discount is wrong is left without being stored; says so when it changed.
+  void opustiVrstico(int k);
 
   Zaslon& m_zaslon;
   bool m_prvaAktivacija = true;
   int m_prikazanZavihek = 0;  // SB_ZAVIHEK item of the present view
+  int m_prviNapacen = 0;
 };
 
 }  // namespace kelmor

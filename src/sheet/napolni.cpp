@@ -1,5 +1,4 @@
 // The sheet fill.
-#include <unordered_map>
 #include <unordered_set>
 
 #include "data/cp1250.h"
@@ -15,27 +14,22 @@ bool jeStevilcniStolpec(int c) {
   return c == stolpec::Kol_EM_za_leto || (c >= stolpec::EM_v_EM_dob && c <= stolpec::Sklop_total);
 }
 
-// IzborList matching: some entry cut to the lot key's length and trimmed equals the key.
+// IzborList matching: a lot is listed when some trimmed entry equals it exactly (a leading-
+// character match would show lot 1 for an entry 12, a lot the filter says it hides). A row
+// without a lot number (a heading) goes with any non-empty list.
 class IzborUjemanje {
  public:
-  explicit IzborUjemanje(const std::vector<std::string>& list)
-      : m_vnosi(list.begin(), list.end()) {}
-  bool operator()(const std::string& kljuc) {
-    const auto it = m_znani.find(kljuc);
-    if (it != m_znani.end()) return it->second;
-    bool ujema = false;
-    for (const std::string& v : m_vnosi)
-      if (cp1250::trimView(std::string_view(v).substr(0, kljuc.size())) == kljuc) {
-        ujema = true;
-        break;
-      }
-    m_znani.emplace(kljuc, ujema);
-    return ujema;
+  explicit IzborUjemanje(const std::vector<std::string>& list) : m_prazen(list.empty()) {
+    for (const std::string& v : list) m_vnosi.insert(cp1250::trim(v));
+  }
+  bool operator()(const std::string& kljuc) const {
+    if (kljuc.empty()) return !m_prazen;
+    return m_vnosi.count(kljuc) > 0;
   }
 
  private:
+  bool m_prazen;
   std::unordered_set<std::string> m_vnosi;
-  std::unordered_map<std::string, bool> m_znani;
 };
 
 }  // namespace
@@ -67,7 +61,7 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
   const bool sIzborom = mode == "VSE_VNOS" || mode == "VSE_NIVNOS" || mode == "VSE_NAPSKLOP";
   const bool izborVnos = mode == "VSE_VNOS_IZBOR";
   const bool izborStanje = mode == "VSE_NAPSKLOP_IZBOR" || mode == "VSE_NIVNOS_IZBOR";
-  IzborUjemanje vIzboru(IzborList);
+  const IzborUjemanje vIzboru(IzborList);
   std::vector<ZapisSklopa> zapisi;
   if (izborStanje) zapisi.reserve(static_cast<size_t>(n));
 
@@ -152,7 +146,10 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
     NastaviUndo(1);
   }
   DogodkiVklop = true;
-  if (mreza) m_zaslon.Osvezi();
+  if (!mreza) return;
+  // Row 1 now shows another base row, whether or not the current cell moved.
+  POM_JeSklop(g.Col());
+  m_zaslon.Osvezi();
 }
 
 }  // namespace kelmor

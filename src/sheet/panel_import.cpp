@@ -10,6 +10,7 @@ namespace kelmor {
 void PanelImport::Pocisti() {
   MemoImport.clear();
   PrvaNapaka = -1;
+  ++Izdaja;
 }
 
 void PanelImport::Dodaj(const std::string& vrstica) { MemoImport.push_back(vrstica); }

@@ -13,6 +13,8 @@ class PanelImport {
   std::vector<std::string> MemoImport;
   // The first line the user must look at (an error), or -1: the panel scrolls there.
   int PrvaNapaka = -1;
+  // Counts Pocisti(): the panel tells a new report from an old one that had more lines.
+  unsigned Izdaja = 0;
 
   // Empties the memo (the panel stays as it is).
   void Pocisti();

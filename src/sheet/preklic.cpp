@@ -43,7 +43,14 @@ bool TKELMOR_DELAJ::ShraniTrenutnoVrstico() {
   StringGrid& g = SG_TEMPLATE_POM;
   if (g.RowCount() < 2 || VSTOP.Zakljucen() || !DogodkiVklop) return true;
   const int a = g.Row();
-  if (!POM_Celica(a, 0, "D")) return false;
+  if (PopustRazpisaNapacen(a)) {
+    opustiVrstico(a);
+    return true;
+  }
+  if (!POM_Celica(a, 0, "D")) {
+    naPrvoNapako();
+    return false;
+  }
   std::string napaka = POM_ZapisiPolje(1, 100, a);
   if (napaka.empty()) SklopTotal(a, "", napaka);
   if (!napaka.empty()) {

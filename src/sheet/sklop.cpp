@@ -1,6 +1,7 @@
 // Lot state and lot totals.
 #include "sheet/sklop.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -53,6 +54,31 @@ std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode) {
   std::string stanje = SklopTotal(k, mode, napaka);
   if (!napaka.empty()) SMMoj(napaka);
   return stanje;
+}
+
+void TKELMOR_DELAJ::OdlozeniSklopiTotal(std::vector<int>& vrstice, std::string& napaka) {
+  std::sort(vrstice.begin(), vrstice.end());
+  vrstice.erase(std::unique(vrstice.begin(), vrstice.end()), vrstice.end());
+  const StringGrid& g = SG_TEMPLATE_POM;
+  const auto sklop = [&g](int r) { return cp1250::trimView(g.Cell(stolpec::Sklop, r)); };
+  const auto sub = [&g](int r) { return cp1250::trimView(g.Cell(stolpec::Sklop_N, r)); };
+  int prejsnja = 0;  // an item row of the lot recomputed last, 0 for none
+  for (const int k : vrstice) {
+    if (k < 1 || k >= g.RowCount() || sub(k).empty()) continue;
+    // The lot of an item is found from the grid; two items with no header between them share it.
+    const bool postavka = !JeSklopVEniVrstici(sklop(k), sub(k));
+    if (postavka && prejsnja > 0) {
+      bool glava = false;
+      for (int r = prejsnja + 1; r <= k && !glava; ++r) glava = JeGlavaSklopa(sklop(r), sub(r));
+      if (!glava) {
+        prejsnja = k;
+        continue;
+      }
+    }
+    SklopTotal(k, "", napaka);
+    prejsnja = postavka ? k : 0;
+  }
+  vrstice.clear();
 }
 
 std::string TKELMOR_DELAJ::SklopTotal(int k, const std::string& mode, std::string& napaka) {

@@ -25,6 +25,7 @@ void StringGrid::resize(int cols, int rows) {
     m_cells = std::move(cells);
   }
   m_colWidths.resize(static_cast<size_t>(cols), 64);
+  m_maxLengths.resize(static_cast<size_t>(cols), 0);
   m_rowHeights.resize(static_cast<size_t>(rows), m_defaultRowHeight);
   m_cols = cols;
   m_rows = rows;
@@ -38,10 +39,16 @@ void StringGrid::clampCurrent() {
       std::clamp(m_col, std::min(m_fixedCols, std::max(m_cols - 1, 0)), std::max(m_cols - 1, 0));
   const int row =
       std::clamp(m_row, std::min(m_fixedRows, std::max(m_rows - 1, 0)), std::max(m_rows - 1, 0));
-  if (col != m_col || row != m_row) ++m_changes.current;
+  const bool premik = col != m_col || row != m_row;
   m_col = col;
   m_row = row;
   m_topRow = std::clamp(m_topRow, m_fixedRows, std::max(m_fixedRows, m_rows - 1));
+  if (premik) currentChanged();
+}
+
+void StringGrid::currentChanged() {
+  ++m_changes.current;
+  if (OnCurrentChanged) OnCurrentChanged();
 }
 
 void StringGrid::SetRowCount(int n) { resize(m_cols, n); }
@@ -74,6 +81,8 @@ void StringGrid::SetCell(int col, int row, std::string_view text) {
 
 bool StringGrid::SetEditText(int col, int row, std::string text) {
   if (!Editing || col != m_col || row != m_row) return false;
+  if (const int n = MaxLength(col); n > 0 && text.size() > static_cast<size_t>(n))
+    text.resize(static_cast<size_t>(n));
   SetCell(col, row, std::move(text));
   return true;
 }
@@ -86,6 +95,14 @@ bool StringGrid::SetEditTextUtf8(int col, int row, std::string_view utf8) {
     return false;
   }
   return SetEditText(col, row, std::move(text));
+}
+
+int StringGrid::MaxLength(int col) const {
+  return col >= 0 && col < m_cols ? m_maxLengths[static_cast<size_t>(col)] : 0;
+}
+
+void StringGrid::SetMaxLength(int col, int n) {
+  if (col >= 0 && col < m_cols) m_maxLengths[static_cast<size_t>(col)] = std::max(n, 0);
 }
 
 int StringGrid::ColWidth(int col) const {
@@ -116,7 +133,7 @@ bool StringGrid::MoveTo(int col, int row) {
   if (OnSelectCell && !OnSelectCell(col, row)) return false;
   m_col = col;
   m_row = row;
-  ++m_changes.current;
+  currentChanged();
   return true;
 }
 

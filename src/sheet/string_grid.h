@@ -39,6 +39,9 @@ class StringGrid {
   SelectionHook OnSelectCell;
   // Told (Windows-1250) why SetEditTextUtf8 refused what the user typed.
   std::function<void(const std::string&)> OnEditRefused;
+  // Told after the current cell has changed, however it changed (a move, a resize that clamps
+  // it), so that state that follows the current cell (the editing switch) cannot lag behind.
+  std::function<void()> OnCurrentChanged;
 
   // In-place editing (goEditing): the Qt side opens an editor only while this is on.
   bool Editing = false;
@@ -65,6 +68,11 @@ class StringGrid {
   // The editor's UTF-8 text: as SetEditText() once the core's check accepts it; a text the files
   // cannot hold is refused through OnEditRefused and leaves the cell as it was.
   bool SetEditTextUtf8(int col, int row, std::string_view utf8);
+
+  // The in-place editor's limit in characters (bytes of the files) for column `col`; 0 = none.
+  // SetEditText() cuts a longer text to it, as the editor would have.
+  int MaxLength(int col) const;
+  void SetMaxLength(int col, int n);
 
   int ColWidth(int col) const;
   void SetColWidth(int col, int px);
@@ -100,6 +108,7 @@ class StringGrid {
   }
   void resize(int cols, int rows);
   void clampCurrent();
+  void currentChanged();
 
   int m_rows = 0;
   int m_cols = 0;
@@ -111,6 +120,7 @@ class StringGrid {
   int m_defaultRowHeight = kDefaultRowHeight;
   std::vector<std::string> m_cells;  // row-major
   std::vector<int> m_colWidths;
+  std::vector<int> m_maxLengths;
   std::vector<int> m_rowHeights;
   std::uint64_t m_focusRequests = 0;
   ChangeCounters m_changes;

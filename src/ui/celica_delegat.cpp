@@ -1,8 +1,10 @@
 #include "celica_delegat.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 #include <exception>
 
 #include "besedilo.h"
@@ -21,6 +23,20 @@ QFont PisavaBarve(const VidezBarve& v) {
 }
 
 }  // namespace
+
+QFont PisavaCelice(const RisanjeCelice& d) { return PisavaBarve(Videz(d.Barva)); }
+
+int SirinaBesedila(const RisanjeCelice& d) {
+  const QFontMetrics m(PisavaCelice(d));
+  int w = 0;
+  for (const KosBesedila& k : d.Kosi) w = std::max(w, m.horizontalAdvance(Q(k.Besedilo)));
+  return w + 6;  // 2 pixels before the text, the grid line and some air after it
+}
+
+bool JeMeniTipka(const QKeyEvent* k) {
+  return k->key() == Qt::Key_Menu ||
+         (k->key() == Qt::Key_F10 && k->modifiers() == Qt::ShiftModifier);
+}
 
 void NarisiCelico(QPainter* p, const QRect& r, const RisanjeCelice& d) {
   const VidezBarve v = Videz(d.Barva);
@@ -63,6 +79,8 @@ QWidget* CelicaDelegat::createEditor(QWidget* parent, const QStyleOptionViewItem
   e->setFrame(false);
   const VidezBarve v = Videz(m_model.Risi(i.column(), m_model.GridVrstica(i)).Barva);
   e->setFont(PisavaBarve(v));
+  // No more than the field holds: what is typed is what is stored.
+  if (const int n = m_model.Grid().MaxLength(i.column()); n > 0) e->setMaxLength(n);
   return e;
 }
 
@@ -74,12 +92,28 @@ void CelicaDelegat::updateEditorGeometry(QWidget* editor, const QStyleOptionView
 }
 
 bool CelicaDelegat::eventFilter(QObject* editor, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      emit enterVUrejevalniku(qobject_cast<QWidget*>(editor));
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool pritisk = e->type() == QEvent::KeyPress;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      if (pritisk) emit enterVUrejevalniku(qobject_cast<QWidget*>(editor));
+      return pritisk;
+    }
+    // The sheet's undo, not the editor's own.
+    if (k->matches(QKeySequence::Undo)) {
+      if (pritisk) emit preklicVUrejevalniku(qobject_cast<QWidget*>(editor));
+      e->accept();
       return true;
     }
+    if (JeMeniTipka(k)) {
+      if (pritisk) emit meniVUrejevalniku(qobject_cast<QWidget*>(editor));
+      e->accept();
+      return true;
+    }
+  }
+  if (e->type() == QEvent::ContextMenu) {
+    emit meniVUrejevalniku(qobject_cast<QWidget*>(editor));
+    return true;
   }
   return QStyledItemDelegate::eventFilter(editor, e);
 }
@@ -87,8 +121,9 @@ bool CelicaDelegat::eventFilter(QObject* editor, QEvent* e) {
 GlavaMreze::GlavaMreze(MrezaModel& model, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), m_model(model) {
   setSectionsClickable(false);
-  setSectionResizeMode(QHeaderView::Fixed);
-  setMinimumSectionSize(0);
+  // The user may widen or narrow a column, never hide it (width 0 means a hidden column).
+  setSectionResizeMode(QHeaderView::Interactive);
+  setMinimumSectionSize(16);
   setHighlightSections(false);
 }
 

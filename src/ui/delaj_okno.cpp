@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,11 +29,13 @@
 #include "mreza_pogled.h"
 #include "panel_import_okno.h"
 #include "pisave.h"
+#include "prenos_trak.h"
 #include "program/kelmor.h"
 #include "sheet/kelmor_delaj.h"
+#include "uvoz_gumbi.h"
 #include "varno.h"
-#include "zascita_okno.h"
 #include "xls_gumbi.h"
+#include "zascita_okno.h"
 
 namespace kelmor::ui {
 namespace {
@@ -62,7 +69,6 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   setObjectName(QStringLiteral("KELMOR_DELAJ"));
   setWindowModality(Qt::ApplicationModal);
   setFont(Pisave::Sans(11));
-  resize(1280, 800);
 
   m_zavihki = new QTabWidget(this);
   m_zavihki->setObjectName(QStringLiteral("PageControl"));
@@ -95,7 +101,17 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   m_cbdo->setFont(Pisave::SansKrepka(11));
   m_cbdo->setFocusPolicy(Qt::TabFocus);
 
+  // Two rows: the view of the sheet above, the workbook commands below, so that every button is
+  // in sight on a 1024-pixel screen; a narrower one scrolls the strip sideways instead of
+  // widening the window past it.
+  auto* trakPomik = new QScrollArea(m_tsPom);
+  trakPomik->setObjectName(QStringLiteral("TrakPomik"));
+  auto* trakOkvir = new QWidget(trakPomik);
+  auto* vrstici = new QVBoxLayout(trakOkvir);
+  vrstici->setContentsMargins(0, 0, 0, 0);
+  vrstici->setSpacing(4);
   auto* trak = new QHBoxLayout;
+  vrstici->addLayout(trak);
   trak->addWidget(m_zapri);
   trak->addSpacing(8);
   trak->addWidget(m_prikazSklopov);
@@ -108,8 +124,35 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   trak->addWidget(m_sklop);
   trak->addSpacing(8);
   trak->addWidget(m_cbdo);
-  m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, trak);
   trak->addStretch(1);
+  auto* zvezki = new QHBoxLayout;
+  vrstici->addLayout(zvezki);
+  m_xls = new XlsGumbi(*this, m_kelmor, m_zaslon, zvezki);
+  zvezki->addSpacing(8);
+  zvezki->addWidget(new UvozGumbi(
+      m_kelmor,
+      [this](const std::function<void()>& h) {
+        m_pogled->ShraniUrejanje();
+        Dogodek(h);
+      },
+      m_tsPom));
+  zvezki->addStretch(1);
+  trakPomik->setWidget(trakOkvir);
+  trakPomik->setWidgetResizable(true);
+  trakPomik->setFrameShape(QFrame::NoFrame);
+  trakPomik->setFocusPolicy(Qt::NoFocus);
+  trakPomik->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  trakPomik->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  trakPomik->setFixedHeight(trakOkvir->sizeHint().height() +
+                            trakPomik->horizontalScrollBar()->sizeHint().height());
+
+  m_stanje = new QLabel(m_tsPom);
+  m_stanje->setObjectName(QStringLiteral("StanjeVnosa"));
+  m_stanje->setFont(Pisave::SansKrepka(12));
+  m_stanje->setWordWrap(true);
+  m_stanje->setStyleSheet(QStringLiteral(
+      "QLabel { background: rgb(255, 236, 179); color: rgb(128, 0, 0); padding: 3px; }"));
+  m_stanje->hide();
 
   m_panel24 = new QFrame(m_tsPom);
   m_panel24->setObjectName(QStringLiteral("Panel24"));
@@ -142,7 +185,8 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
 
   auto* tab = new QVBoxLayout(m_tsPom);
   tab->setContentsMargins(4, 4, 4, 4);
-  tab->addLayout(trak);
+  tab->addWidget(trakPomik);
+  tab->addWidget(m_stanje);
   tab->addWidget(m_panel24);
   tab->addWidget(m_panel25);
   tab->addWidget(m_panelDO);
@@ -172,6 +216,8 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
   vse->addWidget(m_zavihki);
   m_panelImport = new PanelImportOkno(
       m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, this);
+  new PrenosTrak(
+      m_kelmor, [this](const std::function<void()>& h) { Dogodek(h); }, m_panel25);
 
   connect(m_zapri, &QPushButton::clicked, this, &QWidget::close);
   connect(m_prikazSklopov, &QPushButton::clicked, this,
@@ -206,6 +252,38 @@ DelajOkno::DelajOkno(KELMOR& kelmor, Zaslon& zaslon, QWidget* parent)
     });
   });
   connect(m_pogled, &MrezaPogled::meni, this, &DelajOkno::Meni);
+  connect(m_pogled, &MrezaPogled::preklic, this,
+          [this] { Dogodek([this] { m_delaj.Preklici("C"); }); });
+}
+
+void DelajOkno::setVisible(bool visible) {
+  if (visible && !m_velikostNastavljena) {
+    m_velikostNastavljena = true;
+    PrilagodiZaslonu();
+  }
+  if (!visible && isVisible()) ShraniVelikost();
+  QWidget::setVisible(visible);
+}
+
+void DelajOkno::PrilagodiZaslonu() {
+  // The program's own settings (main() names the organisation); tests keep no window sizes.
+  if (!QCoreApplication::organizationName().isEmpty()) {
+    const QByteArray g = QSettings().value(QStringLiteral("DelajOkno/geometrija")).toByteArray();
+    if (!g.isEmpty() && restoreGeometry(g)) return;
+  }
+  const QScreen* zaslon = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect na = zaslon ? zaslon->availableGeometry() : QRect(0, 0, 1280, 800);
+  if (na.width() >= 1280 && na.height() >= 800) {
+    resize(1280, 800);
+    return;
+  }
+  resize(na.size());
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void DelajOkno::ShraniVelikost() {
+  if (QCoreApplication::organizationName().isEmpty()) return;
+  QSettings().setValue(QStringLiteral("DelajOkno/geometrija"), saveGeometry());
 }
 
 void DelajOkno::Filter(void (TKELMOR_DELAJ::*handler)()) {
@@ -288,6 +366,9 @@ void DelajOkno::Prikazi() {
         m_pogled->setFocus(Qt::OtherFocusReason);
     });
 
+  const QString stanje = Q(d.StanjeVnosa());
+  if (m_stanje->text() != stanje) m_stanje->setText(stanje);
+  m_stanje->setVisible(!stanje.isEmpty());
   m_cbdo->setVisible(d.CBDO.Viden);
   m_cbdo->setChecked(d.CBDO.Checked);
   m_panelDO->setVisible(d.PanelDOViden);

@@ -56,11 +56,16 @@ class DelajOkno : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  // The first time the window is shown, it takes the size the user last gave it, or fits the
+  // screen (maximised on a screen smaller than the sheet's own 1280 x 800).
+  void setVisible(bool visible) override;
 
  private:
   void Filter(void (TKELMOR_DELAJ::*handler)());
   void Meni(const QPoint& kje);
   void PostaviPanelNapolni();
+  void PrilagodiZaslonu();
+  void ShraniVelikost();
 
   KELMOR& m_kelmor;
   TKELMOR_DELAJ& m_delaj;
@@ -77,6 +82,8 @@ class DelajOkno : public QWidget {
   QPushButton* m_isciSklop = nullptr;
   QLineEdit* m_sklop = nullptr;
   QCheckBox* m_cbdo = nullptr;
+  QLabel* m_stanje = nullptr;  // the entry closed, or the institution's bidder folder
+  bool m_velikostNastavljena = false;
   QFrame* m_panelNapolni = nullptr;
   QRadioButton* m_rbVsi = nullptr;
   QRadioButton* m_rbVnos = nullptr;

@@ -11,8 +11,10 @@
 #include "app/zagon.h"
 #include "excel/nastavi_geslo.h"
 #include "posnetki.h"
+#include "prevodi.h"
 #include "program.h"
 #include "qt_zaslon.h"
+#include "runtime_mapa.h"
 
 int main(int argc, char** argv) {
   // "--nastavi-geslo" works on a terminal, without a display.
@@ -25,8 +27,11 @@ int main(int argc, char** argv) {
       }
       return kelmor::NastaviGesloUkaz(kelmor::Nastavitve::Pot(z.Nastavitve));
     }
+  kelmor::ui::ZagotoviRuntimeMapo();
   QApplication app(argc, argv);  // takes its own options out of argv
   QApplication::setApplicationName(QStringLiteral("kelmor"));
+  QApplication::setOrganizationName(QStringLiteral("kelmor"));
+  kelmor::ui::NamestiPrevode();
 
   std::vector<std::string> args;
   QString posnetki;

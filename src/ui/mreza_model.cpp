@@ -22,7 +22,9 @@ int MrezaModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant MrezaModel::data(const QModelIndex& i, int role) const {
-  if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  // The tooltip shows a text that a narrowed column cuts.
+  if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole))
+    return {};
   return Q(m_grid.Cell(i.column(), GridVrstica(i)));
 }
 

@@ -4,8 +4,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <exception>
 
 #include "celica_delegat.h"
 #include "mreza_model.h"
@@ -24,7 +26,8 @@ void NastaviKotMrezo(QTableView* v, MrezaModel& model, CelicaDelegat* delegat) {
   v->setSelectionMode(QAbstractItemView::NoSelection);
   v->setShowGrid(false);  // the delegate draws the lines
   v->setWordWrap(false);
-  v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Whole columns: a number is never shown cut at its left.
+  v->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
   v->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   v->setCornerButtonEnabled(false);
 }
@@ -50,7 +53,10 @@ MrezaPogled::MrezaPogled(MrezaModel& model, Dogodek dogodek, QWidget* parent)
   m_zamrznjeni->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_zamrznjeni->setFrameShape(QFrame::NoFrame);
   m_zamrznjeni->viewport()->installEventFilter(this);
-  viewport()->stackUnder(m_zamrznjeni);
+  // The row header, never shown, keeps the frozen columns' room left of the scrolling ones;
+  // the frozen view lies over it.
+  verticalHeader()->show();
+  m_zamrznjeni->raise();
 
   connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_zamrznjeni->verticalScrollBar(),
           &QAbstractSlider::setValue);
@@ -67,6 +73,21 @@ MrezaPogled::MrezaPogled(MrezaModel& model, Dogodek dogodek, QWidget* parent)
       fiksniDelegat, &CelicaDelegat::vrsticaZrasla, this,
       [this] { QTimer::singleShot(0, this, &MrezaPogled::PrikaziVisine); }, Qt::QueuedConnection);
   connect(m_delegat, &CelicaDelegat::enterVUrejevalniku, this, &MrezaPogled::Enter);
+  connect(m_delegat, &CelicaDelegat::preklicVUrejevalniku, this, [this] {
+    ZapriUrejanje();
+    emit preklic();
+  });
+  connect(m_delegat, &CelicaDelegat::meniVUrejevalniku, this, &MrezaPogled::MeniNaCelici);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
+    if (m_nastavljaSirine || c < Grid().FixedCols()) return;
+    m_uporabnik[c] = w;
+  });
+  connect(m_zamrznjeni->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int c, int, int w) {
+            if (m_nastavljaSirine || c >= Grid().FixedCols()) return;
+            m_uporabnik[c] = w;
+            PrikaziStrukturo();
+          });
 
   PrikaziStrukturo();
 }
@@ -187,7 +208,34 @@ void MrezaPogled::keyPressEvent(QKeyEvent* e) {
     Premakni(Grid().Col(), std::min(Grid().Row() + 1, Grid().RowCount() - 1));
     return;
   }
+  if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+    focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+    return;
+  }
+  if (e->matches(QKeySequence::Undo)) {
+    emit preklic();
+    return;
+  }
+  if (JeMeniTipka(e)) {
+    MeniNaCelici();
+    return;
+  }
   QTableView::keyPressEvent(e);
+}
+
+bool MrezaPogled::focusNextPrevChild(bool next) {
+  // A spreadsheet: Tab goes to the next cell and the keyboard stays in the grid, even at its
+  // last cell; what is typed next must never land on the window's other controls.
+  if (!isVisible() || !isEnabled()) return QTableView::focusNextPrevChild(next);
+  moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+  return true;
+}
+
+void MrezaPogled::MeniNaCelici() {
+  const QRect r = visualRect(currentIndex());
+  const QPoint kje = r.isValid() ? r.center() : QPoint(0, 0);
+  ShraniUrejanje();
+  emit meni(viewport()->mapToGlobal(kje));
 }
 
 void MrezaPogled::Enter(QWidget* editor) {
@@ -236,6 +284,10 @@ void MrezaPogled::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void MrezaPogled::contextMenuEvent(QContextMenuEvent* e) {
+  if (e->reason() == QContextMenuEvent::Keyboard) {
+    MeniNaCelici();
+    return;
+  }
   ShraniUrejanje();
   emit meni(e->globalPos());
 }
@@ -258,40 +310,91 @@ bool MrezaPogled::eventFilter(QObject* o, QEvent* e) {
 
 void MrezaPogled::resizeEvent(QResizeEvent* e) {
   QTableView::resizeEvent(e);
-  PosodobiZamrznjene();
-}
-
-void MrezaPogled::scrollTo(const QModelIndex& index, ScrollHint hint) {
-  if (!index.isValid()) return;
-  QTableView::scrollTo(index, hint);
-  // A scrolling column must not hide under the frozen ones.
-  if (index.column() < Grid().FixedCols()) return;
-  const int zamrznjeno = m_zamrznjeni->width();
-  const int levo = visualRect(index).left();
-  if (levo < zamrznjeno)
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (zamrznjeno - levo));
+  // The frozen columns' room depends on the width.
+  if (e->size().width() != e->oldSize().width())
+    PrikaziStrukturo();
+  else
+    PosodobiZamrznjene();
 }
 
 void MrezaPogled::PosodobiZamrznjene() {
   int sirina = 0;
   for (int c = 0; c < Grid().FixedCols() && c < m_model.columnCount(); ++c)
-    if (!isColumnHidden(c)) sirina += columnWidth(c);
+    if (!m_zamrznjeni->isColumnHidden(c)) sirina += m_zamrznjeni->columnWidth(c);
+  if (verticalHeader()->width() != sirina) {
+    verticalHeader()->setFixedWidth(sirina);
+    updateGeometries();
+  }
   m_zamrznjeni->setGeometry(frameWidth(), frameWidth(), sirina,
                             viewport()->height() + horizontalHeader()->height());
   m_zamrznjeni->setVisible(sirina > 0);
+  m_zamrznjeni->raise();
+}
+
+int MrezaPogled::SirinaNapisa(int col) const {
+  try {
+    return SirinaBesedila(m_model.Risi(col, 0));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+int MrezaPogled::VisinaGlave() const {
+  int vrstic = 3;
+  for (int c = 0; c < m_model.columnCount(); ++c) {
+    if (Grid().ColWidth(c) <= 0) continue;
+    try {
+      for (const KosBesedila& k : m_model.Risi(c, 0).Kosi) vrstic = std::max(vrstic, k.Vrstica + 1);
+    } catch (const std::exception&) {
+    }
+  }
+  return std::max(3 * StringGrid::kDefaultRowHeight, vrstic * kVisinaVrsticeBesedila + 8);
+}
+
+int MrezaPogled::SirinaStolpca(int col) const {
+  const int w = Grid().ColWidth(col);
+  if (w <= 0) return 0;
+  if (m_uporabnik.contains(col)) return m_uporabnik.value(col);
+  const int potrebno = std::max(w, SirinaNapisa(col));
+  if (col >= Grid().FixedCols() || col != m_ozjiStolpec) return potrebno;
+  return std::max(SirinaNapisa(col), potrebno - m_ozje);
+}
+
+void MrezaPogled::OmejiZamrznjene() {
+  // On a narrow window the frozen columns may take at most half of it, so that the bidder's
+  // columns stay in view: the widest frozen column (the tender's item text) gives way. A width
+  // the user drags wins.
+  m_ozjiStolpec = -1;
+  m_ozje = 0;
+  int skupaj = 0;
+  int najsirsi = 0;
+  for (int c = 0; c < Grid().FixedCols() && c < m_model.columnCount(); ++c) {
+    const int w = SirinaStolpca(c);
+    skupaj += w;
+    if (!m_uporabnik.contains(c) && w > najsirsi) {
+      najsirsi = w;
+      m_ozjiStolpec = c;
+    }
+  }
+  const int najvec = std::max(200, width() / 2);
+  if (m_ozjiStolpec >= 0 && skupaj > najvec) m_ozje = skupaj - najvec;
 }
 
 void MrezaPogled::PrikaziStrukturo() {
   const StringGrid& g = Grid();
+  OmejiZamrznjene();
+  m_nastavljaSirine = true;
   for (int c = 0; c < m_model.columnCount(); ++c) {
-    const int w = g.ColWidth(c);
-    setColumnHidden(c, w <= 0);
-    m_zamrznjeni->setColumnHidden(c, w <= 0 || c >= g.FixedCols());
+    const int w = SirinaStolpca(c);
+    const bool fiksen = c < g.FixedCols();
+    setColumnHidden(c, w <= 0 || fiksen);
+    m_zamrznjeni->setColumnHidden(c, w <= 0 || !fiksen);
     if (w > 0) {
       setColumnWidth(c, w);
       m_zamrznjeni->setColumnWidth(c, w);
     }
   }
+  m_nastavljaSirine = false;
   PrikaziVisine();
   PosodobiZamrznjene();
   PrikaziTrenutno();
@@ -299,7 +402,7 @@ void MrezaPogled::PrikaziStrukturo() {
 
 void MrezaPogled::PrikaziVisine() {
   const StringGrid& g = Grid();
-  const int glava = std::max(g.RowHeight(0), 3 * StringGrid::kDefaultRowHeight);
+  const int glava = std::max(g.RowHeight(0), VisinaGlave());
   for (QTableView* v : {static_cast<QTableView*>(this), m_zamrznjeni})
     if (v->horizontalHeader()->height() != glava) v->horizontalHeader()->setFixedHeight(glava);
   const int n = m_model.rowCount();

@@ -46,8 +46,11 @@ PanelImportOkno::PanelImportOkno(KELMOR& kelmor,
 
 void PanelImportOkno::Prikazi() {
   const PanelImport& p = m_kelmor.Porocilo();
-  // The report only grows during a run and is cleared at the start of the next one.
-  if (p.MemoImport.size() < m_prikazanih) {
+  // The report only grows during a run and is cleared at the start of the next one, which
+  // may have grown past the old one's length before the panel is shown again.
+  const bool nov = p.Izdaja != m_izdaja;
+  if (nov || p.MemoImport.size() < m_prikazanih) {
+    m_izdaja = p.Izdaja;
     m_memo->clear();
     m_prikazanih = 0;
     m_prikazanaNapaka = -1;
@@ -60,7 +63,7 @@ void PanelImportOkno::Prikazi() {
     m_memo->setTextCursor(c);
     m_memo->centerCursor();
   }
-  if (p.Viden != isVisible()) {
+  if (p.Viden != isVisible() || (nov && p.Viden)) {
     setVisible(p.Viden);
     if (p.Viden) {
       raise();

@@ -35,6 +35,7 @@ class PanelImportOkno : public QFrame {
   QPushButton* m_zapri = nullptr;
   size_t m_prikazanih = 0;
   int m_prikazanaNapaka = -1;
+  unsigned m_izdaja = 0;
 };
 
 }  // namespace kelmor::ui

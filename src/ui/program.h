@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/zaslon.h"
@@ -51,6 +52,7 @@ class Program : public VstopOkna {
     void Osvezi() override;
     void Zaposlen(bool z) override { m_z.Zaposlen(z); }
     void Napredek(const std::string& o, int k, int od) override { m_z.Napredek(o, k, od); }
+    std::optional<std::string> Geslo(const std::string& v) override { return m_z.Geslo(v); }
 
    private:
     Zaslon& m_z;

@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
@@ -32,7 +34,8 @@ void QtZaslon::Sporocilo(const std::string& text) {
   // A message must never sit behind a busy cursor.
   const bool zaposlen = m_zaposlen > 0;
   if (zaposlen) QApplication::restoreOverrideCursor();
-  QMessageBox::information(Lastnik(), kNaslov, Q(text));
+  // What the program says this way is a refusal or a failure: a warning, not a notice.
+  QMessageBox::warning(Lastnik(), kNaslov, Q(text));
   if (zaposlen) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -95,6 +98,17 @@ void QtZaslon::Napredek(const std::string& opis, int koliko, int od) {
   m_napredek->setLabelText(Q(opis));
   m_napredek->setMaximum(od);
   m_napredek->setValue(koliko);
+}
+
+std::optional<std::string> QtZaslon::Geslo(const std::string& vprasanje) {
+  const bool zaposlen = m_zaposlen > 0;
+  if (zaposlen) QApplication::restoreOverrideCursor();
+  bool ok = false;
+  const QString g =
+      QInputDialog::getText(Lastnik(), kNaslov, Q(vprasanje), QLineEdit::Password, QString(), &ok);
+  if (zaposlen) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!ok) return std::nullopt;
+  return g.toStdString();
 }
 
 }  // namespace kelmor::ui

@@ -22,6 +22,7 @@ class QtZaslon : public Zaslon {
   void Osvezi() override;
   void Zaposlen(bool zaposlen) override;
   void Napredek(const std::string& opis, int koliko, int od) override;
+  std::optional<std::string> Geslo(const std::string& vprasanje) override;
 
  private:
   // Message boxes belong to the window that is active when they open, else to the visible one.

@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/tvstop.h"
 #include "besedilo.h"
@@ -45,9 +46,15 @@ QPushButton* Gumb(const char* ime, const char* napis, QWidget* parent) {
   return b;
 }
 
-// A user's edit goes straight into the core's field text.
-void Povezi(QLineEdit* e, std::string& polje) {
-  QObject::connect(e, &QLineEdit::textEdited, e, [&polje](const QString& t) { polje = C(t); });
+// A user's edit goes into the core's field text once the core accepts it; a refused edit
+// (a character the files cannot hold) leaves the field as it was.
+void Povezi(QLineEdit* e, TVSTOP& vstop, std::string& polje) {
+  QObject::connect(e, &QLineEdit::textEdited, e, [e, &vstop, &polje](const QString& t) {
+    if (vstop.VnosPonudnika(polje, t.toStdString())) return;
+    const int kazalec = std::max(0, e->cursorPosition() - 1);
+    e->setText(Q(polje));
+    e->setCursorPosition(std::min(kazalec, static_cast<int>(e->text().size())));
+  });
 }
 
 void Nastavi(QLineEdit* e, const std::string& besedilo) {
@@ -102,9 +109,9 @@ VstopOkno::VstopOkno(TVSTOP& vstop, Zaslon& zaslon, QWidget* parent)
   // The institution's "Zaščiti XLS"; no macro memo: the protection writes no macros.
   m_zascitiGumb = Gumb("Button1", "Zaščiti XLS", ponudnik);
   pg->addWidget(m_zascitiGumb, 3, 1, Qt::AlignRight);
-  Povezi(m_firma, m_vstop.Edit_NAZIV);
-  Povezi(m_ds, m_vstop.Edit_DS);
-  Povezi(m_kontakt, m_vstop.Edit_KONTAKT);
+  Povezi(m_firma, m_vstop, m_vstop.Edit_NAZIV);
+  Povezi(m_ds, m_vstop, m_vstop.Edit_DS);
+  Povezi(m_kontakt, m_vstop, m_vstop.Edit_KONTAKT);
   // Enter in a bidder field goes on to the next control; it never enters by itself.
   for (QLineEdit* e : {m_firma, m_ds, m_kontakt})
     connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });

@@ -513,6 +513,9 @@ std::string formatSection(double value, std::string_view sec, bool withSign) {
 }  // namespace
 
 std::string FormatNumber(double value, std::string_view formatCode) {
+  // A number in a cell formatted as text (typed before the format, or written by another
+  // program) shows as under General.
+  if (formatCode == "@") return general(value);
   auto secs = sections(formatCode);
   if (value < 0 && secs.size() >= 2 && !secs[1].empty())
     return formatSection(value, secs[1], false);

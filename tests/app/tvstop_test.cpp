@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "program/kelmor.h"
-
 #include <filesystem>
 #include <memory>
 
 #include "data/cp1250.h"
+#include "program/kelmor.h"
 #include "razpis.h"
 #include "sheet/kelmor_delaj.h"
 #include "zaslon_zapis.h"
@@ -319,7 +318,9 @@ TEST(VstopPOM, StampsEveryHeaderAndOpensTheEditableSheet) {
   EXPECT_EQ(z.okna.prikazano, 1);
   EXPECT_EQ(z.delaj.Caption, W("KELMOR : Bolnišnica – material 2027"));
   EXPECT_EQ(z.delaj.TS_POMCaption, W("POMOŽNI MATERIAL 2027"));
-  EXPECT_TRUE(z.delaj.SG_TEMPLATE_POM.Editing);
+  EXPECT_FALSE(z.delaj.SG_TEMPLATE_POM.Editing) << "row 1 is the lot's heading";
+  ASSERT_TRUE(z.delaj.SG_TEMPLATE_POM.MoveTo(6, 2));
+  EXPECT_TRUE(z.delaj.SG_TEMPLATE_POM.Editing) << "row 2 is an item";
   EXPECT_FALSE(z.delaj.Panel24Viden);
   EXPECT_FALSE(z.delaj.Panel25Viden);
   EXPECT_EQ(z.delaj.SG_TEMPLATE_POM.RowCount(), 4);
@@ -348,6 +349,42 @@ TEST(VstopPOM, AClosedEntryOpensTheSheetWithoutEditing) {
   z.vstop.BitBtn1Click();
   EXPECT_EQ(z.okna.prikazano, 1);
   EXPECT_FALSE(z.delaj.SG_TEMPLATE_POM.Editing);
+}
+
+// A closed offer keeps the identity it was closed with: its bidder fields cannot change.
+TEST(BBZakClick, AClosedEntryLocksTheBidderFieldsAndTheSheetSaysSo) {
+  Razpis r;
+  Napolni(r);
+  Zagnan z(r.pot());
+  std::string polje = W("Prej");
+  EXPECT_TRUE(z.vstop.PoljaPonudnikaOmogocena);
+  EXPECT_EQ(z.delaj.StanjeVnosa(), "");
+  z.vstop.BBZakClick();
+  EXPECT_FALSE(z.vstop.PoljaPonudnikaOmogocena);
+  EXPECT_FALSE(z.vstop.VnosPonudnika(polje, "Nova d.o.o."));
+  EXPECT_EQ(polje, "Prej");
+  EXPECT_EQ(cp1250::toUtf8(z.delaj.StanjeVnosa()),
+            std::string("Vnos je zaključen ") + kDanes +
+                " (verzija 1): samo branje. Za popravke odprite vnos v vstopnem oknu.");
+  Zagnan ponovno(r.pot());
+  EXPECT_FALSE(ponovno.vstop.PoljaPonudnikaOmogocena) << "after a restart too";
+  z.zaslon.potrditve = {true};
+  z.vstop.BBZakClick();
+  EXPECT_TRUE(z.vstop.PoljaPonudnikaOmogocena) << "reopened";
+}
+
+// What the user types into a bidder field is checked as the grid checks it, never made "?".
+TEST(VnosPonudnika, TextTheFilesCannotHoldIsRefusedWithAMessage) {
+  Razpis r;
+  Napolni(r);
+  Zagnan z(r.pot());
+  std::string polje = W("Medilab");
+  EXPECT_TRUE(z.vstop.VnosPonudnika(polje, "Medilab Čakovec d.o.o."));
+  EXPECT_EQ(polje, W("Medilab Čakovec d.o.o."));
+  EXPECT_FALSE(z.vstop.VnosPonudnika(polje, "Medilab 中"));
+  EXPECT_EQ(polje, W("Medilab Čakovec d.o.o."));
+  EXPECT_EQ(z.zaslon.piski, 1);
+  EXPECT_EQ(z.zaslon.sporocila.size(), 1u);
 }
 
 // ---- Closing and reopening
@@ -507,6 +544,9 @@ TEST(SBBazaClick, LoadsTheBiddersBasesAndTheProgramsDrugDatabase) {
   EXPECT_FALSE(z.delaj.SG_TEMPLATE_POM.Editing);
   EXPECT_TRUE(z.delaj.Panel24Viden);
   EXPECT_TRUE(z.delaj.Panel25Viden);
+  EXPECT_EQ(cp1250::toUtf8(z.delaj.StanjeVnosa()),
+            "Ponudnik: Medilab, D.Š. SI1  |  mapa: " + mapa +
+                "  |  zaključeno: –  |  verzija: –  |  samo branje");
   // Entering writes the (locked) fields and today's date into the bidder's headers.
   EXPECT_EQ(OznakaVGlavi(mapa + "POM.baz", "DAT_INI"), kDanes);
   EXPECT_EQ(OznakaVGlavi(mapa + "POM.baz", "FIRMA"), "Medilab");
@@ -542,14 +582,18 @@ TEST(SBBazaClick, AFailedReloadSaysSoAndTheSheetCannotBeEntered) {
 }
 
 TEST(SBBazaClick, EnteringBeforeABidderIsChosenIsRefused) {
-  Razpis r;
-  Napolni(r);
-  Zagnan z(r.pot(), "!izvoz!");
-  z.Ponudnik("Firma", "SI1", "Ana");
-  z.vstop.BitBtn1Click();
-  EXPECT_EQ(z.okna.prikazano, 0);
-  ASSERT_EQ(z.zaslon.sporocila.size(), 1u);
-  EXPECT_NE(z.zaslon.sporocila[0].find("IzberiPonudnika"), std::string::npos);
+  for (const bool polja : {true, false}) {
+    Razpis r;
+    Napolni(r);
+    Zagnan z(r.pot(), "!izvoz!");
+    // The fields are locked here: a bidder not yet chosen must be named first, not the fields.
+    if (polja) z.Ponudnik("Firma", "SI1", "Ana");
+    z.vstop.BitBtn1Click();
+    EXPECT_EQ(z.okna.prikazano, 0);
+    ASSERT_EQ(z.zaslon.sporocila.size(), 1u);
+    EXPECT_NE(z.zaslon.sporocila[0].find("IzberiPonudnika"), std::string::npos) << polja;
+    EXPECT_NE(z.delaj.StanjeVnosa().find("IzberiPonudnika"), std::string::npos);
+  }
 }
 
 }  // namespace

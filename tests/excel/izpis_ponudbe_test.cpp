@@ -22,7 +22,8 @@ struct PdfZapis : PdfIzpis {
   void Shrani(const std::string& xlsx) override { datoteke.push_back(xlsx); }
 };
 
-// The fixture rows with lot 3 (one line "00") priced, so the view holds a "00" lot:
+// The fixture rows with lot 3 (one line "00") priced, so the view holds a "00" lot, and lot 1
+// marked as entered:
 // g1 heading, g2 lot 1, g3-5 its items, g6 lot 12, g7-8 its items, g9 lot 3 "00", g10 lot 4,
 // g11 its item.
 std::vector<test::Vrednosti> Vrstice() {
@@ -35,6 +36,9 @@ std::vector<test::Vrednosti> Vrstice() {
     if (k == "ArtOpis") x = "SKLOP 3: ROKAVICE";
   }
   v[8] = lot3;
+  // Lot 1 has an entry (its hidden discounted price only, which the printouts do not show), so
+  // that "Samo sklopi z vnosom", which matches lots exactly, keeps it in the view.
+  v[2].push_back({"Cena_EM_ne_DDV_pop", "1,0000"});
   return v;
 }
 
@@ -164,7 +168,7 @@ TEST(IzpisPonudbe, FewRows) {
     return std::vector<test::Vrednosti>{v[8]};
   };
   const auto brezVnosa = [] {
-    std::vector<test::Vrednosti> v = Vrstice();
+    std::vector<test::Vrednosti> v = test::ObicajneVrstice();
     v.resize(5);
     return v;
   };

@@ -180,7 +180,6 @@ TEST(OdpriZaPisanje, ATargetOpenInLibreOfficeOrReadOnlyFailsTheWriteTest) {
     bool samoBranje;
   } cases[] = {{"LibreOffice's lock file beside it", true, false}, {"read-only file", false, true}};
   for (const auto& c : cases) {
-    if (c.samoBranje && ::geteuid() == 0) continue;  // root writes read-only files
     Okolje o;
     o.predloga("Ponudbeni_predračun_razčlenjen.xlsx");
     const std::string cilj = o.pot("Ponudbeni_predračun_razčlenjen.xlsx");

@@ -68,8 +68,7 @@ TEST(KELMOR, TheReportIsSavedAsImportTxtAndOpened) {
 
   z.zaslon.odpriUspe = false;
   z.kelmor.MemoImportDblClick();
-  EXPECT_EQ(z.zaslon.levoZgoraj,
-            std::vector<std::string>{"Ne morem odpreti " + r.pot() + "Import.txt"});
+  EXPECT_EQ(z.zaslon.levoZgoraj, std::vector<std::string>{"Ne morem odpreti Import.txt"});
 
   z.zaslon.levoZgoraj.clear();
   z.kelmor.Vstop().PotExe = r.pot() + "ni-mape/";

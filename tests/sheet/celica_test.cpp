@@ -69,35 +69,58 @@ TEST(Vnos, FailedChecksShowTheirMessagesAndRefuseTheMove) {
     std::string sporocilo;
     std::string celica12;  // the price cell afterwards ("" = not checked)
     std::string opis;      // Opis in the base: written when its cell was left
+    int naCelico;          // the cursor afterwards: the first cell its message names
   } primeri[] = {
-      {"only a trade name", {{6, "Igla Pro"}}, -1, obvezno, "", ""},
+      {"only a trade name", {{6, "Igla Pro"}}, -1, obvezno, "", "", 7},
       {"VAT 5 replaces the earlier messages",
        {{6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {12, "10"}, {13, "5"}},
        -1,
        "Napačni procent DDV",
        "",
-       "Igla Pro"},
+       "Igla Pro",
+       13},
       {"price abc, moving right: twice, for the copied column 16",
        {{12, "abc"}},
        13,
        "Napačna številka\n*abc*\nNapačna številka\n*abc*",
        "abc",
-       ""},
+       "",
+       12},
       {"units empty with the rest filled",
        {{6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {12, "10"}, {13, "22"}},
        -1,
        "Obvezno navesti ponujeno št. EM v ponujenem primarnem pakiranju",
        "",
-       "Igla Pro"},
+       "Igla Pro",
+       10},
+      {"a negative price",
+       {{12, "-10"}},
+       13,
+       "Cena na EM brez DDV ne sme biti negativna",
+       "-10,0000",
+       "",
+       12},
+      {"negative units at the row leave",
+       {{6, "Igla Pro"},
+        {7, "IP-08"},
+        {8, "ID-8"},
+        {9, "Medi"},
+        {12, "10"},
+        {13, "22"},
+        {10, "-5"}},
+       -1,
+       "Št. EM v ponujenem primarnem pakiranju ne sme biti negativno",
+       "",
+       "Igla Pro",
+       10},
   };
   for (const auto& c : primeri) {
     Pola p;
     Vnesi(p, c.vnosi);
-    const int col = p.grid().Col();
     const bool premik = c.doCol < 0 ? p.pojdi(6, 4) : p.pojdi(c.doCol, 3);
     EXPECT_FALSE(premik) << c.ime;
     EXPECT_EQ(p.grid().Row(), 3) << c.ime;
-    EXPECT_EQ(p.grid().Col(), col) << c.ime;
+    EXPECT_EQ(p.grid().Col(), c.naCelico) << c.ime;
     EXPECT_EQ(p.sporocila(), std::vector<std::string>{c.sporocilo}) << c.ime;
     if (!c.celica12.empty()) {
       EXPECT_EQ(p.prikazano(12, 3), c.celica12) << c.ime;
@@ -147,16 +170,60 @@ TEST(Vnos, LeavingEmptyCellsOrAnUntouchedRowIsNoError) {
   EXPECT_TRUE(p.sporocila().empty());
 }
 
-TEST(Vnos, DiscountOf100IsRefusedAtTheRowCheck) {
+// The tender's discount lies in a hidden column: a wrong one must not trap the bidder in the row.
+TEST(Vnos, ATenderDiscountOf100LeavesTheRowReadOnlyAndLetsTheBidderGoOn) {
   auto vrstice = test::ObicajneVrstice();
   vrstice[6].push_back({"Stopnja_POP", "100"});
   Pola p(vrstice);
   ASSERT_TRUE(p.pojdi(6, 7));
-  p.vpisi("Maska L");
-  EXPECT_FALSE(p.pojdi(6, 8));
-  EXPECT_EQ(p.sporocila(), std::vector<std::string>{"Napačni procent POPUSTA"});
-  EXPECT_EQ(p.grid().Row(), 7);
+  EXPECT_FALSE(p.grid().Editing);
+  const std::string sporocilo =
+      "Sklop 12, pod-sklop 01: popust iz razpisa (100,000) je napačen, zato te vrstice ni mogoče "
+      "vnesti ali shraniti. Obvestite naročnika.";
+  EXPECT_EQ(p.sporocila(), std::vector<std::string>{sporocilo});
+  ASSERT_TRUE(p.pojdi(7, 7)) << "moving within the row";
+  // Whatever reached the row's cells (the editor cannot) is not stored and not kept.
+  p.grid().SetCell(6, 7, W("Maska L"));
+  ASSERT_TRUE(p.pojdi(6, 8));
+  EXPECT_EQ(p.sporocila().back(), sporocilo + "\nVnos v vrstici ni bil shranjen.");
+  EXPECT_EQ(p.celica(6, 7), "Maska M");
+  ASSERT_TRUE(p.pojdi(6, 7));
+  EXPECT_TRUE(p.delaj.FormClose()) << "Zapri";
   EXPECT_EQ(cp1250::trim(p.vBazi(7, "Opis")), "Maska M");
+}
+
+// A refused discount or VAT rate leaves nothing derived from it in the base.
+TEST(Vnos, NothingDerivedFromARefusedValueIsStored) {
+  struct Primer {
+    const char* ime;
+    const char* popust;  // a discount the bidder can reach (shown column 14)
+    std::vector<std::pair<int, std::string>> vnosi;
+    int doCol;
+    std::string sporocilo;
+  } primeri[] = {
+      {"VAT 20 at the cell", "", {{12, "10"}, {13, "20"}}, 15, "Napačni procent DDV"},
+      {"VAT 20 at the row leave",
+       "",
+       {{6, "Igla Pro"}, {7, "IP-08"}, {8, "ID-8"}, {9, "Medi"}, {10, "5"}, {12, "10"}, {13, "20"}},
+       -1,
+       "Napačni procent DDV"},
+      {"a discount of 150 with the price", "150", {{12, "10"}}, 13, "Napačni procent POPUSTA"},
+  };
+  for (const auto& c : primeri) {
+    Pola p;
+    if (*c.popust) {
+      p.grid().SetColWidth(14, 50);
+      p.grid().SetCell(14, 3, c.popust);
+    }
+    // The last entry is the refused one; what came before it was accepted and stored.
+    Vnesi(p, {c.vnosi.begin(), c.vnosi.end() - 1});
+    if (c.vnosi.size() > 1) ASSERT_TRUE(p.pojdi(c.vnosi.back().first, 3)) << c.ime;
+    const std::string prej = p.datoteka();
+    p.vnesi(c.vnosi.back().first, 3, c.vnosi.back().second);
+    EXPECT_FALSE(c.doCol < 0 ? p.pojdi(6, 4) : p.pojdi(c.doCol, 3)) << c.ime;
+    EXPECT_EQ(p.sporocila(), std::vector<std::string>{c.sporocilo}) << c.ime;
+    EXPECT_EQ(p.datoteka(), prej) << c.ime;
+  }
 }
 
 TEST(Vnos, ADiscountLowersThePrices) {
@@ -178,8 +245,10 @@ TEST(Vnos, AValueTooWideForItsFieldKeepsTheBidderInTheRow) {
   const std::string prej = p.vBazi(3, "Cena_EM_ne_DDV");
   p.vnesi(12, 3, "123456789012345");
   EXPECT_FALSE(p.pojdi(13, 3));
-  ASSERT_EQ(p.sporocila().size(), 1u);
-  EXPECT_NE(p.sporocila()[0].find("je predolga za polje"), std::string::npos) << p.sporocila()[0];
+  // One message, in the sheet's words, for what was typed: not one per computed field.
+  EXPECT_EQ(p.sporocila(), std::vector<std::string>{"Vrednost 123.456.789.012.345,0000 v stolpcu "
+                                                    "\"Cena brez DDV na EM\" je predolga (največ "
+                                                    "20 znakov)."});
   EXPECT_EQ(p.grid().Col(), 12);
   EXPECT_EQ(p.vBazi(3, "Cena_EM_ne_DDV"), prej);
 }
@@ -197,7 +266,8 @@ TEST(Vnos, AValueTooWideForItsFieldAtTheRowLeaveKeepsTheRow) {
   EXPECT_FALSE(p.pojdi(6, 4));
   EXPECT_EQ(p.sporocila(),
             std::vector<std::string>{
-                "Vrednost 123.456.789.012 je predolga za polje EM_v_EM_dob (največ 12 znakov)."});
+                "Vrednost 123.456.789.012 v stolpcu \"št. EM v pakiranju\" je predolga (največ 12 "
+                "znakov)."});
   EXPECT_EQ(p.grid().Row(), 3);
   EXPECT_EQ(p.vBazi(3, "EM_v_EM_dob"), std::string(12, ' '));
   EXPECT_EQ(p.vBazi(3, "SSS"), "  ") << "the lot total waits for the row to be left";
@@ -209,6 +279,32 @@ TEST(Vnos, ACopiedTextThatIsNoNumberIsNotStored) {
   EXPECT_FALSE(p.pojdi(13, 3));
   EXPECT_EQ(p.prikazano(16, 3), "abc") << "shown, as the check copies it";
   EXPECT_EQ(p.vBazi(3, "Cena_EM_ne_DDV_pop"), std::string(20, ' '));
+}
+
+TEST(Vnos, ComputedPricesTooWideForTheirFieldsNameTheTypedColumn) {
+  Pola p;
+  p.vnesi(12, 3, "999999999999");
+  EXPECT_FALSE(p.pojdi(13, 3));
+  EXPECT_EQ(p.sporocila(),
+            std::vector<std::string>{"Vrednost 999.999.999.999,0000 v stolpcu \"Cena brez DDV na "
+                                     "EM\" je prevelika: iz nje izračunane cene in vrednosti ne "
+                                     "gredo v polja ponudbe."});
+  EXPECT_EQ(cp1250::trim(p.vBazi(3, "Cena_EM_z_DDV")), "");
+}
+
+// The grid shows what the base holds: a trade name is never longer than its field.
+TEST(Vnos, TextLongerThanItsFieldIsCutWhereTheBidderSeesIt) {
+  const std::string dolgo(100, 'x');
+  Pola p;
+  EXPECT_EQ(p.grid().MaxLength(6), 80) << "the editor's limit is the field's width";
+  p.vnesi(6, 3, dolgo);
+  EXPECT_EQ(p.celica(6, 3), std::string(80, 'x'));
+  // A longer cell text (put there by the program) is shown as stored once written.
+  p.grid().SetCell(7, 3, std::string(50, 'k'));
+  ASSERT_TRUE(p.pojdi(7, 3));
+  ASSERT_TRUE(p.pojdi(9, 3));
+  EXPECT_EQ(cp1250::trim(p.vBazi(3, "Kataloska_stevilka")), p.prikazano(7, 3));
+  EXPECT_EQ(p.prikazano(6, 3), cp1250::trim(p.vBazi(3, "Opis")));
 }
 
 }  // namespace

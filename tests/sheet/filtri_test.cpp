@@ -1,6 +1,8 @@
 // Areas, display filters and the long description.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "data/cp1250.h"
 #include "pola.h"
 
@@ -11,7 +13,8 @@ using test::Pola;
 using V = std::vector<int>;
 
 // Lot states of the fixture: 1 NI, 12 DEL (one of two priced), 3 NI (own line), 4 VSI.
-// Lot 1 is admitted by an entry 12 (leading characters); rows without a lot number by any entry.
+// A lot is shown only when it is listed exactly (an entry 12 does not admit lot 1); rows without
+// a lot number go with any entry.
 TEST(Filtri, ShowTheRowsOfTheListedLots) {
   struct Primer {
     const char* ime;
@@ -24,20 +27,12 @@ TEST(Filtri, ShowTheRowsOfTheListedLots) {
       {"Samo sklopi z vnosom",
        &TKELMOR_DELAJ::RB_SV_POMClick,
        0,
-       {1, 2, 3, 4, 5, 6, 7, 8, 10, 11},
+       {1, 6, 7, 8, 10, 11},
        {"12", "4"}},
-      {"Napake pod-sklopi",
-       &TKELMOR_DELAJ::RadioButton11Click,
-       0,
-       {1, 2, 3, 4, 5, 6, 7, 8},
-       {"12"}},
+      {"Napake pod-sklopi", &TKELMOR_DELAJ::RadioButton11Click, 0, {1, 6, 7, 8}, {"12"}},
       {"NI Vnosa", &TKELMOR_DELAJ::RadioButton13Click, 0, {1, 2, 3, 4, 5, 9}, {"1", "1", "1", "3"}},
       {"Vsi sklopi, area 02", &TKELMOR_DELAJ::RadioButton1Click, 2, {6, 7, 8}, {}},
-      {"Samo sklopi z vnosom, area 01",
-       &TKELMOR_DELAJ::RB_SV_POMClick,
-       1,
-       {1, 2, 3, 4, 5},
-       {"12", "4"}},
+      {"Samo sklopi z vnosom, area 01", &TKELMOR_DELAJ::RB_SV_POMClick, 1, {1}, {"12", "4"}},
       {"Napake pod-sklopi, area 02: lots over all areas",
        &TKELMOR_DELAJ::RadioButton11Click,
        2,
@@ -67,6 +62,57 @@ TEST(Filtri, ShowTheRowsOfTheListedLots) {
   }
 }
 
+// A lot whose number begins another lot's number is no member of that lot's list.
+TEST(Filtri, ALotIsNotShownForAListedLotWithTheSameLeadingDigits) {
+  struct Primer {
+    const char* ime;
+    std::map<std::string, std::string> sklopi;  // fixture lot -> lot number here
+    void (TKELMOR_DELAJ::*gumb)();
+    V prikazane;
+  } primeri[] = {
+      {"NI Vnosa: unpriced lot 12 does not show priced lot 1",
+       {{"1", "12"}, {"12", "1"}},
+       &TKELMOR_DELAJ::RadioButton13Click,
+       {1, 2, 3, 4, 5, 9}},
+      {"Napake pod-sklopi: partial lot 41 does not show fully priced lot 4",
+       {{"12", "41"}},
+       &TKELMOR_DELAJ::RadioButton11Click,
+       {1, 6, 7, 8}},
+  };
+  for (const auto& c : primeri) {
+    auto vrstice = test::ObicajneVrstice();
+    for (auto& v : vrstice)
+      for (auto& [k, t] : v)
+        if (k == "Sklop" && c.sklopi.count(t)) t = c.sklopi.at(t);
+    Pola p(vrstice);
+    (p.delaj.*c.gumb)();
+    EXPECT_EQ(p.baznePrikazanih(), c.prikazane) << c.ime;
+  }
+}
+
+// Every change of the current cell, a refill's included, leaves the editing switch right for
+// the cell it lands on.
+TEST(Filtri, ARefillSwitchesEditingForTheRowItLandsOn) {
+  struct Primer {
+    const char* ime;
+    int odVrstice;  // the bidder stands here before choosing the area
+    int podrocje;
+    bool urejanje;
+  } primeri[] = {
+      {"from an item row onto a heading", 3, 2, false},
+      {"from a heading onto a lot line", 2, 3, true},
+  };
+  for (const auto& c : primeri) {
+    Pola p;
+    ASSERT_TRUE(p.pojdi(6, c.odVrstice)) << c.ime;
+    ASSERT_EQ(p.grid().Editing, !c.urejanje) << c.ime;
+    p.delaj.SB_ZAVIHEK.ItemIndex = c.podrocje;
+    p.delaj.SB_ZAVIHEKChange();
+    EXPECT_EQ(p.grid().Row(), 1) << c.ime;
+    EXPECT_EQ(p.grid().Editing, c.urejanje) << c.ime;
+  }
+}
+
 TEST(Filtri, AnAreaChangeReappliesTheCheckedFilter) {
   Pola p;
   p.delaj.RB_SV_POMClick();
@@ -77,7 +123,7 @@ TEST(Filtri, AnAreaChangeReappliesTheCheckedFilter) {
   EXPECT_EQ(p.baznePrikazanih(), (V{6, 7, 8}));
   p.delaj.SB_ZAVIHEK.ItemIndex = 0;
   p.delaj.SB_ZAVIHEKChange();
-  EXPECT_EQ(p.baznePrikazanih(), (V{1, 2, 3, 4, 5, 6, 7, 8, 10, 11}));
+  EXPECT_EQ(p.baznePrikazanih(), (V{1, 6, 7, 8, 10, 11}));
   EXPECT_EQ(p.delaj.SeZavihek(), "");
   p.delaj.SB_ZAVIHEK.ItemIndex = 4;
   EXPECT_EQ(p.delaj.SeZavihek(), "ZAVIHEK-04");
@@ -239,6 +285,7 @@ TEST(POM_JeSklop, EditingOnlyInItemRowsOfAnOpenEntry) {
       {"heading row", false, 2, 6, false},
       {"lot line 00", false, 9, 6, true},
       {"closed entry", true, 3, 6, false},
+      {"closed entry, heading row", true, 2, 6, false},
   };
   for (const auto& c : primeri) {
     Pola p(test::ObicajneVrstice(), Pola::Z(true, "", "", c.zakljucen));

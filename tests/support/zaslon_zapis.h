@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@ class ZaslonZapis : public TihZaslon {
   std::vector<std::string> vprasanja;
   std::vector<std::string> zacetkiIzbire;     // folder + file each file dialog started on
   std::vector<std::pair<int, int>> napredek;  // progress reports (done, of)
+  std::deque<std::string> gesla;              // answers to Geslo; empty = cancel
+  std::vector<std::string> vprasanjaGesla;
   bool odpriUspe = true;
 
   void Sporocilo(const std::string& t) override { sporocila.push_back(cp1250::toUtf8(t)); }
@@ -52,6 +55,14 @@ class ZaslonZapis : public TihZaslon {
   void Osvezi() override { ++osvezitve; }
   void Napredek(const std::string&, int koliko, int od) override {
     napredek.emplace_back(koliko, od);
+  }
+
+  std::optional<std::string> Geslo(const std::string& t) override {
+    vprasanjaGesla.push_back(cp1250::toUtf8(t));
+    if (gesla.empty()) return std::nullopt;
+    std::string g = gesla.front();
+    gesla.pop_front();
+    return g;
   }
 
   void pocisti() {

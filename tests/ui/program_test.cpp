@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -209,7 +212,9 @@ TEST(Program, EnteringOpensTheSheetOnItsTitle) {
             "KELMOR : Splošna bolnišnica Novo mesto – pomožni medicinski material 2027");
   EXPECT_TRUE(o.isModal());
   EXPECT_EQ(d.Mreza().model()->rowCount(), 408);
-  EXPECT_EQ(d.Mreza().columnWidth(3), 444);
+  EXPECT_EQ(d.Grid().ColWidth(3), 444);
+  // On the small offscreen screen the frozen columns give way to the bidder's.
+  EXPECT_LE(d.Mreza().Zamrznjeni()->width(), d.Mreza().width() / 2);
   EXPECT_TRUE(d.Mreza().isColumnHidden(11));
   EXPECT_EQ(d.Mreza().horizontalHeader()->height(), 60);
   EXPECT_EQ(d.TrenutnaVrstica(), 1);
@@ -248,11 +253,9 @@ TEST(Program, ARefusedMoveKeepsTheCursorAndTheTypedText) {
   ASSERT_EQ(d.zaslon.sporocila.size(), 1u);
   EXPECT_NE(d.zaslon.sporocila[0].find("Obvezna kataloška številka"), std::string::npos);
   EXPECT_EQ(d.TrenutnaVrstica(), kPostavka);
-  EXPECT_EQ(d.TrenutniStolpec(), 6);
+  EXPECT_EQ(d.TrenutniStolpec(), 7) << "the cursor goes to the first failing cell";
   EXPECT_EQ(d.Grid().Row(), kPostavka);
-  auto* e = qobject_cast<QLineEdit*>(d.Urejevalnik());
-  ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->text(), QStringLiteral("Samo ime"));
+  EXPECT_EQ(d.Celica(6, kPostavka), "Samo ime");
   // A click on another row is refused the same way.
   d.Klikni(6, kPostavka + 5);
   EXPECT_EQ(d.Grid().Row(), kPostavka);
@@ -359,6 +362,101 @@ TEST(Program, TheUndoMenuOpensOnlyForAnEditedRow) {
   EXPECT_TRUE(OdpreMeni([&] { d.Klikni(6, kPostavka, Qt::RightButton); }));
 }
 
+// Tab moves from cell to cell and the keyboard stays in the grid, with or without an editor.
+TEST(Tipkovnica, TabAndShiftTabStayInTheGrid) {
+  Demo d;
+  d.Vstopi();
+  d.Klikni(6, kPostavka);
+  ASSERT_EQ(d.Urejevalnik(), nullptr);
+  d.Tipka(Qt::Key_Tab);
+  EXPECT_EQ(d.TrenutniStolpec(), 7);
+  EXPECT_EQ(QApplication::focusWidget(), &d.Mreza());
+  QTest::keyClick(&d.Mreza(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(d.TrenutniStolpec(), 6);
+  EXPECT_EQ(QApplication::focusWidget(), &d.Mreza());
+  d.Klikni(24, kPostavka);
+  d.Tipka(Qt::Key_Tab);
+  EXPECT_EQ(d.TrenutnaVrstica(), kPostavka + 1) << "the last column goes on to the next row";
+  EXPECT_EQ(QApplication::focusWidget(), &d.Mreza());
+  // What is typed next goes into the grid, not into a control of the strip.
+  d.Klikni(6, kPostavka);
+  d.Tipka(Qt::Key_Tab);
+  d.Tipkaj(QStringLiteral("K-1"));
+  EXPECT_EQ(d.TrenutniStolpec(), 7);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(d.Urejevalnik())->text(), QStringLiteral("K-1"));
+}
+
+TEST(Tipkovnica, CtrlZUndoesTheCellAndTheMenuKeysOpenTheUndoPopup) {
+  Demo d;
+  d.Vstopi();
+  d.Klikni(6, kPostavka);
+  d.Tipkaj(QStringLiteral("Novo"));
+  EXPECT_TRUE(OdpreMeni([&] { d.Tipka(Qt::Key_Menu); })) << "the context-menu key";
+  EXPECT_TRUE(OdpreMeni([&] {
+    QTest::keyClick(d.Urejevalnik() ? d.Urejevalnik() : static_cast<QWidget*>(&d.Mreza()),
+                    Qt::Key_F10, Qt::ShiftModifier);
+  })) << "Shift+F10";
+  QTest::keyClick(d.Urejevalnik() ? d.Urejevalnik() : static_cast<QWidget*>(&d.Mreza()), Qt::Key_Z,
+                  Qt::ControlModifier);
+  EXPECT_EQ(d.Urejevalnik(), nullptr);
+  EXPECT_EQ(d.Celica(6, kPostavka), "");
+  d.Grid().SetCell(6, kPostavka, "Drugo");
+  QTest::keyClick(&d.Mreza(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(d.Celica(6, kPostavka), "") << "without an editor as well";
+  EXPECT_EQ(d.zaslon.sporocila, std::vector<std::string>{});
+}
+
+// The editor takes no more than the field holds, so the grid never shows more than is stored.
+TEST(Tipkovnica, TheEditorIsLimitedToTheFieldsWidth) {
+  Demo d;
+  d.Vstopi();
+  d.Klikni(6, kPostavka);
+  d.Tipkaj(QString(100, QLatin1Char('x')));
+  auto* e = qobject_cast<QLineEdit*>(d.Urejevalnik());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->maxLength(), 80);
+  EXPECT_EQ(e->text().size(), 80);
+}
+
+// The offscreen screen (800 x 600) is smaller than the sheet's own size.
+TEST(Okno, TheSheetFitsTheScreenAndScrollsByWholeColumns) {
+  Demo d;
+  d.Vstopi();
+  DelajOkno& o = d.p->DelovnoOkno();
+  const QRect zaslon = o.screen()->availableGeometry();
+  EXPECT_LE(o.width(), zaslon.width());
+  EXPECT_LE(o.height(), zaslon.height());
+  d.Klikni(22, kPostavka);
+  MrezaPogled& m = d.Mreza();
+  ASSERT_GT(m.horizontalScrollBar()->value(), 0) << "the grid had to scroll";
+  EXPECT_EQ(m.columnViewportPosition(m.columnAt(0)), 0) << "no column is shown cut at its left";
+  EXPECT_GE(m.columnViewportPosition(22), 0);
+  EXPECT_LE(m.columnViewportPosition(22) + m.columnWidth(22), m.viewport()->width());
+  // The user may widen a column; the width stays while the sheet is refilled.
+  m.horizontalHeader()->resizeSection(7, 300);
+  QTest::mouseClick(o.findChild<QPushButton*>("SpeedButton34"), Qt::LeftButton);
+  QTest::mouseClick(o.findChild<QRadioButton*>("RadioButton1"), Qt::LeftButton);
+  EXPECT_EQ(m.columnWidth(7), 300);
+}
+
+// Every caption fits its column in the font it is painted with.
+TEST(Okno, EveryCaptionFitsItsColumn) {
+  Demo d;
+  d.Vstopi();
+  QFont f(QStringLiteral("Liberation Mono"));
+  f.setPixelSize(12);
+  f.setBold(true);
+  const QFontMetrics fm(f);
+  for (int c = 0; c < d.Grid().ColCount(); ++c) {
+    if (d.Grid().ColWidth(c) <= 0) continue;
+    QTableView* v = c < d.Grid().FixedCols() ? d.Mreza().Zamrznjeni() : &d.Mreza();
+    const QString naslov = d.Mreza().model()->headerData(c, Qt::Horizontal).toString();
+    for (const QString& vrstica : naslov.split(QLatin1Char('\n')))
+      EXPECT_LE(fm.horizontalAdvance(vrstica.trimmed()) + 2, v->columnWidth(c))
+          << c << ": " << vrstica.toStdString();
+  }
+}
+
 TEST(Program, AfterClosingTheEntryTheSheetReopensWithoutEditing) {
   Demo d;
   d.Vstopi();
@@ -376,6 +474,11 @@ TEST(Program, AfterClosingTheEntryTheSheetReopensWithoutEditing) {
   EXPECT_FALSE(d.Mreza().Ureja());
   EXPECT_EQ(d.Celica(6, kPostavka), "");
   EXPECT_EQ(d.zaslon.sporocila, std::vector<std::string>{});
+  auto* stanje = d.p->DelovnoOkno().findChild<QLabel*>("StanjeVnosa");
+  ASSERT_NE(stanje, nullptr);
+  EXPECT_TRUE(stanje->isVisible());
+  EXPECT_TRUE(stanje->text().startsWith(QStringLiteral("Vnos je zaključen")))
+      << stanje->text().toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 
 #include "razpis.h"
 #include "ui/delaj_okno.h"
+#include "ui/prevodi.h"
 #include "ui/program.h"
 #include "ui/qt_zaslon.h"
 #include "ui/vstop_okno.h"
@@ -23,6 +26,7 @@ namespace fs = std::filesystem;
 // Answers every message box of the real screen and remembers the window it belonged to.
 struct Lastniki {
   QStringList okna;
+  QList<QMessageBox::Icon> ikone;
   QTimer t;
   Lastniki() {
     t.setInterval(10);
@@ -30,6 +34,7 @@ struct Lastniki {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) {
           okna << (m->parentWidget() ? m->parentWidget()->window()->objectName() : "");
+          ikone << m->icon();
           m->done(QMessageBox::Ok);
         }
     });
@@ -83,6 +88,7 @@ TEST_P(SporociloTest, OpensOverTheWindowInUse) {
   }
   ASSERT_TRUE(QTest::qWaitFor([&] { return !l.okna.isEmpty(); }));
   EXPECT_EQ(l.okna.front().toStdString(), GetParam().okno);
+  EXPECT_EQ(l.ikone.front(), QMessageBox::Warning) << "a refusal is no notice";
   p.DelovnoOkno().hide();
   p.VstopnoOkno().hide();
 }
@@ -93,6 +99,39 @@ INSTANTIATE_TEST_SUITE_P(
                     Primer{"MissingBidder", "", VstopBrezPonudnika, "VSTOP"},
                     Primer{"RefusedRowOfTheSheet", "", ZavrnjenaVrstica, "KELMOR_DELAJ"}),
     [](const testing::TestParamInfo<Primer>& i) { return std::string(i.param.ime); });
+
+// The standard buttons and dialogs speak Slovenian, as the program does.
+TEST(Prevodi, StandardButtonsAndDialogsAreSlovenian) {
+  EXPECT_TRUE(NamestiPrevode()) << "Qt's catalogue (qt6-translations-l10n) was not found";
+  QMessageBox box(QMessageBox::Question, QString(), QString(),
+                  QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Open);
+  EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("V redu"));
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Prekliči"));
+  EXPECT_EQ(box.button(QMessageBox::Open)->text(), QStringLiteral("Odpri"));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "File &name:"),
+            QStringLiteral("File &name:"));
+}
+
+// The password question types hidden and tells a cancel from an empty password.
+TEST(QtZaslon, AsksForAPasswordHidden) {
+  QtZaslon zaslon;
+  QLineEdit::EchoMode nacin = QLineEdit::Normal;
+  auto odgovori = [&](bool potrdi) {
+    QTimer::singleShot(20, [&nacin, potrdi] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QInputDialog*>(w); d && d->isVisible()) {
+          nacin = d->textEchoMode();
+          d->setTextValue(QString::fromUtf8("skrivno ž"));
+          potrdi ? d->accept() : d->reject();
+        }
+    });
+  };
+  odgovori(true);
+  EXPECT_EQ(zaslon.Geslo("Geslo za bazo JN:"), std::optional<std::string>("skrivno ž"));
+  EXPECT_EQ(nacin, QLineEdit::Password);
+  odgovori(false);
+  EXPECT_EQ(zaslon.Geslo("Geslo za bazo JN:"), std::nullopt);
+}
 
 }  // namespace
 }  // namespace kelmor::ui

@@ -128,9 +128,9 @@ TEST(ExcelIndependentReader, ProtectionHashVerifiesInPythonAndRangesAreThere) {
   wb.addProtectedRange("Obseg1001", CellRange::parse("G5:M20"));
   wb.addProtectedRange("Obseg1002", CellRange::parse("G22:M30"));
   wb.setSheetName("Import");
-  wb.protect("tulvexon");
+  wb.protect("sol-in-poper");
   wb.saveAs(dir / "c.xlsx");
-  check(readWithOpenpyxl(dir / "c.xlsx", "tulvexon"), {
+  check(readWithOpenpyxl(dir / "c.xlsx", "sol-in-poper"), {
                                                           {"protection.sheet", "1"},
                                                           {"protection.algorithm", "SHA-512"},
                                                           {"protection.spin", "100000"},
@@ -155,7 +155,7 @@ TEST(ExcelIndependentReader, LibreOfficeConvertsTheWorkbook) {
   wb.insertRow(3);
   wb.setValue("A3", "vstavljena");
   wb.freezeFirstRow();
-  wb.protect("tulvexon");
+  wb.protect("sol-in-poper");
   wb.saveAs(dir / "d.xlsx");
   std::string profile = "file://" + (dir / "lo-profile").string();
   auto [status, output] = test::Run(

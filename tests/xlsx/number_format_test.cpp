@@ -58,6 +58,11 @@ TEST(ExcelNumberFormat, TextsKeepTheirCharactersUnderTheTextFormat) {
   EXPECT_FALSE(IsTextFormat("0.0"));
 }
 
+TEST(ExcelNumberFormat, ANumberUnderTheTextFormatShowsAsUnderGeneral) {
+  EXPECT_EQ(FormatNumber(4650004, "@"), "4650004");
+  EXPECT_EQ(FormatNumber(-1.5, "@"), "-1,5");
+}
+
 TEST(ExcelNumberFormat, BuiltInIdsAndSlovenianCodes) {
   EXPECT_EQ(BuiltinFormatCode(4), "#,##0.00");
   EXPECT_EQ(BuiltinFormatCode(49), "@");

@@ -119,7 +119,7 @@ TEST(ExcelTemplates, ImportRowsAreTheSheetsRowsWithTheBiddersColumnsEmpty) {
       for (int c = 7; c <= last; ++c) EXPECT_EQ(wb.displayText(r, c), "") << r << "/" << c;
     }
     // The first item of the demo tender, as the sheet shows its columns A to F.
-    const char* item[] = {"1", "01", "01", "Injekcijska igla, 250 ml", "1.000", "kom"};
+    const char* item[] = {"1", "01", "01", "Injekcijska igla, 18G x 40 mm", "1.000", "škatla"};
     for (int c = 1; c <= 6; ++c) EXPECT_EQ(wb.displayText(4, c), item[c - 1]) << c;
     EXPECT_TRUE(wb.firstRowFrozen());
   }

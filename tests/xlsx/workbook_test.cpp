@@ -275,7 +275,7 @@ TEST(ExcelWorkbook, ProtectionOpensOnlyWithTheRightPassword) {
   wb.addProtectedRange("Obseg1001", CellRange::parse("G5:M20"));
   wb.addProtectedRange("Obseg1002", CellRange::parse("G22:M30"));
   EXPECT_THROW(wb.addProtectedRange("obseg1001", CellRange::parse("A1")), XlsxError);
-  wb.protect("tulvexon");
+  wb.protect("sol-in-poper");
   auto back = reopen(wb);
   EXPECT_TRUE(back.isProtected());
   ASSERT_EQ(back.protectedRanges().size(), 2u);
@@ -283,11 +283,11 @@ TEST(ExcelWorkbook, ProtectionOpensOnlyWithTheRightPassword) {
   EXPECT_EQ(back.protectedRanges()[1].range, "G22:M30");
   EXPECT_FALSE(back.unprotect("napačno"));
   EXPECT_TRUE(back.isProtected());
-  EXPECT_TRUE(back.unprotect("tulvexon"));
+  EXPECT_TRUE(back.unprotect("sol-in-poper"));
   EXPECT_FALSE(back.isProtected());
   EXPECT_EQ(back.protectedRanges().size(), 2u)
       << "the allowed-edit ranges stay for the next protection";
-  EXPECT_EQ(partOf(wb, "xl/worksheets/sheet1.xml").find("tulvexon"), std::string::npos);
+  EXPECT_EQ(partOf(wb, "xl/worksheets/sheet1.xml").find("sol-in-poper"), std::string::npos);
 }
 
 TEST(ExcelWorkbook, OlderShortPasswordHashIsChecked) {
@@ -361,6 +361,15 @@ TEST(ExcelWorkbook, OpeningAddsMissingPartsAndDropsTheCalculationChain) {
       << types;
   EXPECT_TRUE(pkg.has("xl/styles.xml"));
   EXPECT_TRUE(pkg.has("xl/sharedStrings.xml"));
+}
+
+// openpyxl stores a formula it did not compute with an empty value element.
+TEST(ExcelWorkbook, AFormulaWithAnEmptyValueHasNoCachedResult) {
+  auto parts = test::MinimalParts("<row r=\"1\"><c r=\"A1\"><f>1+0.25</f><v></v></c></row>");
+  auto wb = Workbook::openBytes(test::ZipOf(parts), "openpyxl.xlsx");
+  EXPECT_EQ(wb.value(1, 1).formula, "1+0.25");
+  EXPECT_EQ(wb.value(1, 1).kind, CellValue::Kind::Empty);
+  EXPECT_EQ(wb.displayText(1, 1), "");
 }
 
 TEST(ExcelWorkbook, SaveIsAtomicAndKeepsTheOldFileOnFailure) {

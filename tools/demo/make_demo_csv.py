@@ -66,6 +66,93 @@ SIZES = ["18G x 40 mm", "20G x 25 mm", "21G x 40 mm", "22G x 30 mm", "23G x 25 m
          "velikost S", "velikost M", "velikost L", "velikost XL", "CH 12", "CH 14", "CH 16",
          "CH 18", "100 ml", "250 ml", "500 ml", "1000 ml", "dolžina 150 cm", "dolžina 200 cm"]
 UNITS = ["kos", "par", "škatla", "kom"]
+
+# What each product family comes in: sizes and units that make sense for it. The draws from SIZES
+# and UNITS above stay as they are (so every quantity and row keeps its place); the drawn index
+# only picks from the family's own list.
+GAUGES = ["18G x 40 mm", "20G x 25 mm", "21G x 40 mm", "22G x 30 mm", "23G x 25 mm", "25G x 16 mm"]
+CH = ["CH 8", "CH 10", "CH 12", "CH 14", "CH 16", "CH 18"]
+CLOTHING = ["velikost S", "velikost M", "velikost L", "velikost XL"]
+LENGTHS = ["dolžina 150 cm", "dolžina 180 cm", "dolžina 200 cm", "dolžina 250 cm"]
+VOLUMES = ["30 ml", "60 ml", "100 ml", "250 ml"]
+FAMILIES = {
+    "Injekcijska igla": (GAUGES, ["kos", "škatla"]),
+    "Igla za pero": (["31G x 5 mm", "32G x 4 mm", "30G x 8 mm", "29G x 12 mm"], ["kos", "škatla"]),
+    "Spinalna igla": (["22G x 90 mm", "25G x 90 mm", "27G x 103 mm", "20G x 90 mm"], ["kos"]),
+    "Igla za biopsijo": (["14G x 100 mm", "16G x 150 mm", "18G x 200 mm", "16G x 100 mm"], ["kos"]),
+    "Metuljček za venepunkcijo": (["21G, cevka 30 cm", "23G, cevka 30 cm", "25G, cevka 19 cm"],
+                                  ["kos", "škatla"]),
+    "Igla za port": (["20G x 15 mm", "20G x 20 mm", "22G x 25 mm", "19G x 20 mm"], ["kos"]),
+    "Kisikova maska": (["za odrasle", "za otroke", "z rezervoarjem, za odrasle"], ["kos"]),
+    "Nosni kateter za kisik": (["za odrasle, cev 210 cm", "za otroke, cev 210 cm",
+                                "za novorojenčke"], ["kos"]),
+    "Nebulizator": (["prostornina 6 ml", "prostornina 10 ml", "z masko za odrasle",
+                     "z masko za otroke"], ["kos"]),
+    "Ustnik za spirometrijo": (["premer 28 mm", "premer 30 mm", "s filtrom"], ["kos", "škatla"]),
+    "Dihalni balon": (["1 l", "2 l", "3 l", "0,5 l"], ["kos"]),
+    "Vlažilec zraka": (["325 ml", "500 ml", "650 ml"], ["kos"]),
+    "Kirurška maska": (["tip II", "tip IIR", "tip IIR z vezalkami"], ["kos", "škatla"]),
+    "Respirator FFP2": (["brez ventila", "z ventilom", "velikost M/L"], ["kos", "škatla"]),
+    "Zaščitni plašč": (CLOTHING, ["kos"]),
+    "Kapa za osebje": (["univerzalna velikost", "z elastiko", "kirurška, z vezalkami"], ["kos"]),
+    "Nitrilne rokavice": (CLOTHING, ["par", "škatla"]),
+    "Zaščitna očala": (["z gumijastim trakom", "nad korekcijska očala", "z zaščito ob strani"],
+                       ["kos"]),
+    "Urinski kateter Foley": (CH, ["kos"]),
+    "Intravenska kanila": (["14G", "16G", "18G", "20G", "22G", "24G"], ["kos", "škatla"]),
+    "Centralni venski kateter": (["7 Fr, trilumenski, 20 cm", "7 Fr, dvolumenski, 16 cm",
+                                  "5 Fr, enolumenski, 13 cm"], ["kos"]),
+    "Aspiracijski kateter": (CH, ["kos"]),
+    "Rektalni kateter": (["CH 20", "CH 24", "CH 28", "CH 30"], ["kos"]),
+    "Epiduralni kateter": (["18G, s filtrom", "20G, s filtrom", "18G, komplet z iglo Tuohy"],
+                           ["kos"]),
+    "Infuzijski sistem": (LENGTHS, ["kos"]),
+    "Podaljšek za infuzijo": (["dolžina 50 cm", "dolžina 100 cm", "dolžina 150 cm"], ["kos"]),
+    "Aspiracijska cev": (["premer 6 mm, 2 m", "premer 7 mm, 3 m", "premer 8 mm, 2 m"], ["kos"]),
+    "Cev za enteralno hranjenje": (["CH 8, 120 cm", "CH 10, 120 cm", "CH 12, 120 cm"], ["kos"]),
+    "Drenažna cev": (["CH 16", "CH 20", "CH 24", "CH 28"], ["kos"]),
+    "Transfuzijski sistem": (["s filtrom 200 µm", "dolžina 150 cm", "dolžina 180 cm"], ["kos"]),
+    "Bakterijski filter": (["za odrasle", "za otroke", "z odprtino za kapnografijo"], ["kos"]),
+    "Trosmerni ventil": (["Luer-Lock", "s podaljškom 10 cm", "s podaljškom 25 cm"], ["kos"]),
+    "Brezigelni konektor": (["Luer-Lock", "z nevtralnim tlakom", "s podaljškom"], ["kos"]),
+    "Zapirni čep Luer": (["moški/ženski", "z zaklepom", "rdeč"], ["kos", "škatla"]),
+    "Filter za infuzijo": (["0,2 µm", "1,2 µm", "5 µm"], ["kos"]),
+    "HME filter": (["za odrasle", "za otroke", "s priključkom za kapnografijo"], ["kos"]),
+    "Lonček za urin": (["100 ml", "120 ml", "250 ml"], ["kos"]),
+    "Steklenička za kri": (["aerobna, 40 ml", "anaerobna, 40 ml", "pediatrična, 20 ml"], ["kos"]),
+    "Posoda za ostre predmete": (["0,7 l", "1,5 l", "3 l", "5 l"], ["kos"]),
+    "Vrečka za urin": (["2 l, z izpustom", "750 ml, za nogo", "2 l, z urometrom"], ["kos"]),
+    "Lonček za zdravila": (VOLUMES, ["kos", "škatla"]),
+    "Epruveta z zamaškom": (["5 ml", "10 ml", "13 x 75 mm", "16 x 100 mm"], ["kos", "škatla"]),
+    "Podloga za posteljo": (["60 x 60 cm", "60 x 90 cm", "40 x 60 cm"], ["kos"]),
+    "Elektroda za EKG": (["za odrasle", "za otroke", "za dolgotrajno spremljanje"],
+                         ["kos", "škatla"]),
+    "Termometer za enkratno uporabo": (["oralni", "aksilarni", "s trakom"], ["kos", "škatla"]),
+    "Zložljiva ledvička": (["700 ml", "1000 ml", "500 ml"], ["kos"]),
+    "Lopatka za jezik": (["lesena, za odrasle", "lesena, za otroke", "plastična"],
+                         ["kos", "škatla"]),
+    "Gel za ultrazvok": (["250 ml", "500 ml", "5 l"], ["kos"]),
+}
+
+
+VARIANTS = ["", ", sterilno, posamično pakirano", ", za pediatrijo"]
+
+
+def size_of(rng, kind, item=None):
+    """A size of the family, from one draw of SIZES; the items of a lot take the family's sizes
+    in turn, so that no two items of a lot read the same."""
+    sizes = FAMILIES[kind][0]
+    drawn = SIZES.index(rng.choice(SIZES))
+    if item is None:
+        return sizes[drawn % len(sizes)]
+    n = len(sizes)
+    return sizes[(item - 1) % n] + VARIANTS[((item - 1) // n) % len(VARIANTS)]
+
+
+def unit_of(rng, kind):
+    """A unit of the family, from one draw of UNITS."""
+    units = FAMILIES[kind][1]
+    return units[UNITS.index(rng.choice(UNITS)) % len(units)]
 REQUIREMENTS = [
     "Sterilno, za enkratno uporabo, posamično pakirano v papir-folija ovojnino.",
     "Brez lateksa in brez DEHP; na ovojnini mora biti naveden rok uporabe in številka serije.",
@@ -120,23 +207,23 @@ def main(out_dir):
             single = lot % 5 == 2  # lots such as 2, 7, 12 are offered on their own line
             if single:
                 add(Sklop=str(lot), Sklop_N="00", jar_p_zavihek=code, jar_gen_ime=gen,
-                    ArtOpis=f"{kind}, {rng.choice(SIZES)}, komplet za enkratno uporabo",
+                    ArtOpis=f"{kind}, {size_of(rng, kind)}, komplet za enkratno uporabo",
                     JAR_P_ZAHTEVA=requirement(rng, 3),
                     Kol_EM_za_leto=str(rng.choice([200, 500, 1200, 2400, 6000])),
-                    EM=rng.choice(UNITS))
+                    EM=unit_of(rng, kind))
                 continue
             add(Sklop=str(lot), jar_p_zavihek=code, jar_gen_ime=gen,
                 ArtOpis=f"SKLOP {lot}: {kind.upper()}",
                 JAR_P_ZAHTEVA=requirement(rng, 2))
             items = rng.randint(3, 9)
             for i in range(1, items + 1):
-                size = rng.choice(SIZES)
+                size = size_of(rng, kind, i)
                 add(Sklop=str(lot), Sklop_N=f"{i:02d}", jar_p_zavihek=code, jar_gen_ime=gen,
                     ArtOpis=f"{kind}, {size}" + (", s protimikrobno zaščito" if i % 4 == 0 else ""),
                     JAR_P_ZAHTEVA=requirement(rng, rng.randint(3, 6)),
                     Kol_EM_za_leto=str(rng.choice([50, 100, 250, 400, 1000, 1200, 3000, 15000,
                                                    48000])),
-                    EM=rng.choice(UNITS))
+                    EM=unit_of(rng, kind))
             if lot % 3 == 0:
                 add(Sklop=str(lot), jar_p_zavihek=code,
                     ArtOpis=f"Opomba k sklopu {lot}: ponudnik mora ponuditi vse postavke "

@@ -236,7 +236,8 @@ class Worksheet::Reader {
       cell.type = raw.hasValue ? CellType::SharedText : CellType::Empty;
       if (raw.hasValue) cell.sst = m_strings.add(text);
     } else if (type.empty() || type == "n") {
-      if (raw.hasValue) {
+      // openpyxl writes a formula it cannot compute with an empty value: no cached result.
+      if (raw.hasValue && !(cell.formula && text.empty())) {
         double n = xml::number(text, std::nan(""));
         if (!std::isfinite(n))
           throw fail(where() + " holds \"" + text.substr(0, 40) + "\", which is not a number");
