@@ -1,6 +1,6 @@
 // The sheet as its user sees it, on the 10,000-row synthetic tender: from the click on a display
-// filter's radio button to the last painted pixel of the windows, offscreen with the paint
-// included, and the same for scrolling a page and for the first paint of the opened sheet.
+// filter's radio button to the last painted pixel of the window, offscreen with the paint
+// included; the same for Page Down on the grid; and one paint alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -41,14 +43,14 @@ void Dokoncaj() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// Both windows painted in full, as a screen would show them now.
+// Whatever is pending done, then the sheet window painted in full: what the screen shows now.
 void Narisi(ui::Program& p) {
   Dokoncaj();
   p.DelovnoOkno().repaint();
   Dokoncaj();
 }
 
-// The sheet window opened on the synthetic tender, the size of a common laptop screen.
+// The sheet window opened on the synthetic tender at the size it takes on a desktop's screen.
 struct Okno {
   Strogi zaslon;
   ui::Program p{zaslon, "", bench::SinteticnaMapa("zaslon"), kBrezNastavitev};
@@ -61,7 +63,6 @@ struct Okno {
     p.Vstop().Edit_DS = "SI12345678";
     p.Vstop().Edit_KONTAKT = "Ana Novak";
     p.Vstop().BitBtn1Click();
-    o.resize(1366, 768);
     Narisi(p);
     if (!o.isVisible()) throw std::runtime_error("the sheet window did not open");
   }
@@ -75,7 +76,7 @@ struct Okno {
     if (!w) throw std::runtime_error(ime);
     return w;
   }
-  // The filter panel opens from its strip button, as the user opens it.
+  // A filter chosen as the user chooses it: the panel opens from its strip button.
   void Klikni(const char* radio) {
     QTest::mouseClick(V<QPushButton>("SpeedButton34"), Qt::LeftButton);
     QTest::mouseClick(V<QRadioButton>(radio), Qt::LeftButton);
@@ -94,7 +95,8 @@ void BM_FilterOnScreen(benchmark::State& state) {
   state.SetLabel(imena[i]);
   Okno& w = Skupno();
   for (auto _ : state) {
-    // Each filter starts from the unfiltered view, as after opening the sheet.
+    // Each filter starts from the unfiltered view, as after opening the sheet; the panel opens
+    // from its strip button, as the user opens it.
     state.PauseTiming();
     w.Klikni("RadioButton1");
     Narisi(w.p);
@@ -126,10 +128,38 @@ void BM_PageDownOnScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PageDownOnScreen)->Unit(benchmark::kMillisecond);
 
+// One full paint of the sheet window as it stands, and of the grid alone: the floor under the
+// figures above.
+void BM_RepaintOnScreen(benchmark::State& state) {
+  Okno& w = Skupno();
+  w.Klikni("RadioButton1");
+  Narisi(w.p);
+  for (auto _ : state) w.o.repaint();
+}
+BENCHMARK(BM_RepaintOnScreen)->Unit(benchmark::kMillisecond);
+
+void BM_GridRepaintOnScreen(benchmark::State& state) {
+  Okno& w = Skupno();
+  w.Klikni("RadioButton1");
+  Narisi(w.p);
+  for (auto _ : state) w.o.Mreza().viewport()->repaint();
+}
+BENCHMARK(BM_GridRepaintOnScreen)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Offscreen on a desktop's screen (Qt's offscreen screen is 800 × 600): the sheet window
+  // opens at its own size and the grid shows as many cells as a user sees.
+  const char* platforma = getenv("QT_QPA_PLATFORM");
+  const std::string nastavitev =
+      std::filesystem::temp_directory_path() / "kelmor-bench-zaslon.json";
+  if (!platforma || std::string(platforma) == "offscreen") {
+    std::ofstream(nastavitev)
+        << R"({"screens": [{"name": "Zaslon", "x": 0, "y": 0, "width": 1920,)"
+           R"( "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + nastavitev).c_str(), 1);
+  }
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

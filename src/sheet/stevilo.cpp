@@ -92,6 +92,8 @@ std::optional<Stevilo> Stevilo::Preberi(std::string_view t, char decimalna) {
   while (n > i && static_cast<unsigned char>(t[n - 1]) <= ' ') --n;
   bool negativno = false;
   if (i < n && (t[i] == '+' || t[i] == '-')) negativno = t[i++] == '-';
+  // The first 19 significant digits always fit 64 bits; 128 bits only beyond.
+  std::uint64_t m64 = 0;
   I128 m = 0;
   int cifer = 0, znacilnih = 0, decimalk = 0;
   bool locilo = false;
@@ -104,10 +106,16 @@ std::optional<Stevilo> Stevilo::Preberi(std::string_view t, char decimalna) {
     if (c < '0' || c > '9') break;
     ++cifer;
     if (locilo) ++decimalk;
-    if (m == 0 && c == '0') continue;
+    if (znacilnih == 0 && c == '0') continue;
     if (++znacilnih > kMaxCifer) return std::nullopt;
+    if (znacilnih <= 19) {
+      m64 = m64 * 10 + static_cast<std::uint64_t>(c - '0');
+      continue;
+    }
+    if (znacilnih == 20) m = m64;
     m = m * 10 + (c - '0');
   }
+  if (znacilnih <= 19) m = m64;
   if (cifer == 0) return std::nullopt;
   int eksponent = 0;
   if (i < n && (t[i] == 'E' || t[i] == 'e')) {
