@@ -118,7 +118,8 @@ class StringGrid {
   int m_row = 0;
   int m_topRow = 1;
   int m_defaultRowHeight = kDefaultRowHeight;
-  std::vector<std::string> m_cells;  // row-major
+  // Row-major; rows beyond m_rows may stay allocated and are emptied when they come back.
+  std::vector<std::string> m_cells;
   std::vector<int> m_colWidths;
   std::vector<int> m_maxLengths;
   std::vector<int> m_rowHeights;
