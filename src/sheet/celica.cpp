@@ -21,9 +21,19 @@ void TKELMOR_DELAJ::DodajSpor(const std::string& sporocilo, std::string& napaka)
 
 std::string TKELMOR_DELAJ::oblikujStevilo(int col, std::string_view besedilo, std::string& napaka,
                                           Stevilo* vrednost) {
+  std::string t;
+  oblikujSteviloV(col, besedilo, napaka, t, vrednost);
+  return t;
+}
+
+void TKELMOR_DELAJ::oblikujSteviloV(int col, std::string_view besedilo, std::string& napaka,
+                                    std::string& izhod, Stevilo* vrednost) {
   const BazaSlot& s = slot();
   const std::string_view t = cp1250::trimView(besedilo);
-  if (t.empty() || !s.ImaStolpec(col)) return std::string(t);
+  if (t.empty() || !s.ImaStolpec(col)) {
+    izhod.assign(t);
+    return;
+  }
   const StolpecDef& d = s.Stolpec(col);
   const int sirina = d.Sirina == 0 ? 18 : d.Sirina;
   int dec = d.Dec;
@@ -33,10 +43,11 @@ std::string TKELMOR_DELAJ::oblikujStevilo(int col, std::string_view besedilo, st
     std::string brez(t);
     MenjajString_VP(brez, ".", "");
     DodajSpor(W("Napačna številka") + "\n*" + brez + "*", napaka);
-    return std::string(t);
+    izhod.assign(t);
+    return;
   }
   if (vrednost) *vrednost = *v;
-  return v->Oblikuj(sirina, dec, sirina);
+  v->OblikujV(izhod, sirina, dec, sirina);
 }
 
 Stevilo TKELMOR_DELAJ::POM_Stevilo(int col, int k, const std::string& besedilo,

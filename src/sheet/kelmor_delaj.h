@@ -223,6 +223,9 @@ class TKELMOR_DELAJ {
   // The column's rendering of a numeric text; on failure the trimmed text and a message.
   std::string oblikujStevilo(int col, std::string_view besedilo, std::string& napaka,
                              Stevilo* vrednost = nullptr);
+  // The same into `izhod`, in its own buffer (the fill renders every number through one).
+  void oblikujSteviloV(int col, std::string_view besedilo, std::string& napaka, std::string& izhod,
+                       Stevilo* vrednost = nullptr);
   void preracunaj(int k, const std::string& preverjeno, std::string& napaka);
   void izracunano(int col, int k, const Stevilo& v, bool prazno, std::string& napaka);
   void izracunano(int col, int k, const std::string& besedilo, std::string& napaka);

@@ -80,7 +80,7 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
   const auto polje = [&](int c) {
     return cp1250::trimView(VSTOP.PoljeVrstice(a, polja[static_cast<size_t>(c)]));
   };
-  std::string napaka, sklop;
+  std::string napaka, sklop, stevilo;
 
   for (int r = 1; r <= n; ++r) {
     s.VrsticaMap[static_cast<size_t>(r)] = r;
@@ -112,7 +112,8 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
         continue;
       }
       napaka.clear();
-      g.SetCell(c, shown, oblikujStevilo(c, v, napaka));
+      oblikujSteviloV(c, v, napaka, stevilo);
+      g.SetCell(c, shown, stevilo);
     }
   }
 

@@ -206,8 +206,17 @@ double Stevilo::Vrednost() const {
 }
 
 std::string Stevilo::Oblikuj(int natancnost, int decimalke, int sirina) const {
+  std::string out;
+  OblikujV(out, natancnost, decimalke, sirina);
+  return out;
+}
+
+void Stevilo::OblikujV(std::string& out, int natancnost, int decimalke, int sirina) const {
   const I128 abs = m_m < 0 ? -m_m : m_m;
-  if (abs > static_cast<I128>(UINT64_MAX)) return OblikujTocno(natancnost, decimalke, sirina);
+  if (abs > static_cast<I128>(UINT64_MAX)) {
+    out = OblikujTocno(natancnost, decimalke, sirina);
+    return;
+  }
   decimalke = std::max(decimalke, 0);
   // The same steps as OblikujTocno in 64 bits, written straight into the text.
   const auto v = static_cast<std::uint64_t>(abs);
@@ -222,7 +231,7 @@ std::string Stevilo::Oblikuj(int natancnost, int decimalke, int sirina) const {
   const int celih = vseh - decimalke;
   const bool minus = m_m < 0 && d != 0;
   const int dolg = (minus ? 1 : 0) + celih + (celih - 1) / 3 + (decimalke > 0 ? decimalke + 1 : 0);
-  std::string out(static_cast<size_t>(std::max(dolg, sirina)), ' ');
+  out.assign(static_cast<size_t>(std::max(dolg, sirina)), ' ');
   char* z = out.data() + out.size();
   // Right to left: trailing zeros, d's digits, leading zeros, with "," and "." in place.
   std::uint64_t ostanek = d;
@@ -238,7 +247,6 @@ std::string Stevilo::Oblikuj(int natancnost, int decimalke, int sirina) const {
     *--z = c;
   }
   if (minus) *--z = '-';
-  return out;
 }
 
 std::string Stevilo::OblikujTocno(int natancnost, int decimalke, int sirina) const {

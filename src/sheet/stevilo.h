@@ -46,6 +46,8 @@ class Stevilo {
   // blanks to `sirina`. An integer part longer than `natancnost` keeps all its digits.
   // A value within 64 bits takes a 64-bit path; beyond, Oblikuj is OblikujTocno.
   std::string Oblikuj(int natancnost, int decimalke, int sirina = 0) const;
+  // The same into `out`, in its own buffer.
+  void OblikujV(std::string& out, int natancnost, int decimalke, int sirina = 0) const;
   // The same rendering in 128-bit arithmetic whatever the value: the reference that the 64-bit
   // path must give digit for digit.
   std::string OblikujTocno(int natancnost, int decimalke, int sirina = 0) const;
