@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace kelmor::cp1250 {
@@ -152,8 +153,18 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 std::string trim(std::string_view t) { return std::string(trimView(t)); }
 
 std::string_view trimView(std::string_view t) {
+  // Fixed-width fields are padded with long runs of spaces (numbers on the left, text on the
+  // right, an empty field throughout): those go eight at a time.
+  constexpr std::uint64_t kOsemPresledkov = 0x2020202020202020ULL;
+  const auto osem = [&](size_t od) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, t.data() + od, 8);
+    return w == kOsemPresledkov;
+  };
   size_t i = 0, n = t.size();
+  while (n - i >= 8 && osem(i)) i += 8;
   while (i < n && isBlank(t[i])) ++i;
+  while (n - i >= 8 && osem(n - 8)) n -= 8;
   while (n > i && isBlank(t[n - 1])) --n;
   return t.substr(i, n - i);
 }

@@ -19,24 +19,35 @@ void TKELMOR_DELAJ::DodajSpor(const std::string& sporocilo, std::string& napaka)
   napaka += sporocilo;
 }
 
-std::string TKELMOR_DELAJ::oblikujStevilo(int col, const std::string& besedilo, std::string& napaka,
+std::string TKELMOR_DELAJ::oblikujStevilo(int col, std::string_view besedilo, std::string& napaka,
                                           Stevilo* vrednost) {
+  std::string t;
+  oblikujSteviloV(col, besedilo, napaka, t, vrednost);
+  return t;
+}
+
+void TKELMOR_DELAJ::oblikujSteviloV(int col, std::string_view besedilo, std::string& napaka,
+                                    std::string& izhod, Stevilo* vrednost) {
   const BazaSlot& s = slot();
-  std::string t = cp1250::trim(besedilo);
-  if (t.empty() || !s.ImaStolpec(col)) return t;
+  const std::string_view t = cp1250::trimView(besedilo);
+  if (t.empty() || !s.ImaStolpec(col)) {
+    izhod.assign(t);
+    return;
+  }
   const StolpecDef& d = s.Stolpec(col);
   const int sirina = d.Sirina == 0 ? 18 : d.Sirina;
   int dec = d.Dec;
   if (dec < 0) dec = d.Polje > 0 ? s.Polja[static_cast<size_t>(d.Polje)].Dec : 0;
-  MenjajString_VP(t, ".", "");
-  const char decimalna = VSTOP.TestProizvajalec == "?????" ? '.' : ',';
-  const auto v = Stevilo::Preberi(t, decimalna);
+  const auto v = PreberiCelico(t, VSTOP.TestProizvajalec);
   if (!v) {
-    DodajSpor(W("Napačna številka") + "\n*" + t + "*", napaka);
-    return cp1250::trim(besedilo);
+    std::string brez(t);
+    MenjajString_VP(brez, ".", "");
+    DodajSpor(W("Napačna številka") + "\n*" + brez + "*", napaka);
+    izhod.assign(t);
+    return;
   }
   if (vrednost) *vrednost = *v;
-  return v->Oblikuj(sirina, dec, sirina);
+  v->OblikujV(izhod, sirina, dec, sirina);
 }
 
 Stevilo TKELMOR_DELAJ::POM_Stevilo(int col, int k, const std::string& besedilo,

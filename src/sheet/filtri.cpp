@@ -29,7 +29,7 @@ bool TKELMOR_DELAJ::filter(const char* prvi, const char* drugi) {
   RadioButton1Checked = RB_SV_POMChecked = RadioButton11Checked = RadioButton13Checked = false;
   if (prvi) {
     IzborList.clear();
-    NapolniSG(prvi, "");
+    IzberiSklope(prvi);
   }
   NapolniSG(drugi, SeZavihek());
   SG_TEMPLATE_POM.SetFocus();

@@ -105,6 +105,10 @@ class TKELMOR_DELAJ {
   // area word ("" or "ZAVIHEK-" + code). A repeated first fill ("" once filled) changes nothing.
   // A view without rows keeps one empty data row that maps to no base row. Returns true.
   bool NapolniSG(const std::string& mode, const std::string& podrocje);
+  // The first pass of a two-pass filter ("VSE_VNOS_IZBOR", "VSE_NAPSKLOP_IZBOR",
+  // "VSE_NIVNOS_IZBOR"): the lot list and the row table as NapolniSG builds them under that
+  // mode, without the grid rows, which the second pass at once replaces.
+  void IzberiSklope(const std::string& mode);
 
   // Takes the undo copy of grid row `row` (every column's text).
   void NastaviUndo(int row);
@@ -221,10 +225,15 @@ class TKELMOR_DELAJ {
   void premakniBrezPreverjanja(int row);
   // Field f of grid row k as IsciPoljeExt gives its text.
   std::string normaliziraj(int f, int k);
+  // The walk of NapolniSG; without `mreza` the grid is left as it is.
+  void napolni(const std::string& mode, const std::string& podrocje, bool mreza);
   Stevilo poljeStevilo(const std::string& ime, int k, bool& prisotno);
   // The column's rendering of a numeric text; on failure the trimmed text and a message.
-  std::string oblikujStevilo(int col, const std::string& besedilo, std::string& napaka,
+  std::string oblikujStevilo(int col, std::string_view besedilo, std::string& napaka,
                              Stevilo* vrednost = nullptr);
+  // The same into `izhod`, in its own buffer (the fill renders every number through one).
+  void oblikujSteviloV(int col, std::string_view besedilo, std::string& napaka, std::string& izhod,
+                       Stevilo* vrednost = nullptr);
   void preracunaj(int k, const std::string& preverjeno, std::string& napaka);
   void izracunano(int col, int k, const Stevilo& v, bool prazno, std::string& napaka);
   void izracunano(int col, int k, const std::string& besedilo, std::string& napaka);

@@ -35,15 +35,24 @@ class IzborUjemanje {
 }  // namespace
 
 bool TKELMOR_DELAJ::NapolniSG(const std::string& mode, const std::string& podrocje) {
+  if (slot().Napolnjeno == "D" && mode.empty()) return true;
+  napolni(mode, podrocje, true);
+  return true;
+}
+
+void TKELMOR_DELAJ::IzberiSklope(const std::string& mode) { napolni(mode, "", false); }
+
+void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje, bool mreza) {
   BazaSlot& s = slot();
   StringGrid& g = SG_TEMPLATE_POM;
-  if (s.Napolnjeno == "D" && mode.empty()) return true;
   DogodkiVklop = false;
-  g.Enabled = true;
   s.Napolnjeno = "D";
   const int n = std::max(s.ROW, 0);
-  g.SetRowCount(n + 1);
-  g.SetFixedRows(1);
+  if (mreza) {
+    g.Enabled = true;
+    g.SetRowCount(n + 1);
+    g.SetFixedRows(1);
+  }
   int shown = 0;
   s.StVrstic = 0;
   std::string koda;
@@ -63,15 +72,23 @@ bool TKELMOR_DELAJ::NapolniSG(const std::string& mode, const std::string& podroc
   const int fSklopN = VSTOP.PoljeImeIndex(a, "Sklop_N");
   const int fVred = s.ImaStolpec(stolpec::Vred_z_DDV) ? s.Stolpec(stolpec::Vred_z_DDV).Polje : 0;
   const int stolpcev = g.ColCount();
-  std::string napaka;
+  // The field behind each grid column, as BR_polje finds it (0: the column shows nothing).
+  std::vector<int> polja(static_cast<size_t>(std::max(stolpcev, stolpec::Cena_EM_ne_DDV_pop + 1)));
+  for (int c = 0; c < static_cast<int>(polja.size()); ++c)
+    if (s.ImaStolpec(c)) polja[static_cast<size_t>(c)] = s.Stolpec(c).Polje;
+  // The row's fields as trimmed views into the row buffer: nothing is copied that is not shown.
+  const auto polje = [&](int c) {
+    return cp1250::trimView(VSTOP.PoljeVrstice(a, polja[static_cast<size_t>(c)]));
+  };
+  std::string napaka, sklop, stevilo;
 
   for (int r = 1; r <= n; ++r) {
     s.VrsticaMap[static_cast<size_t>(r)] = r;
     VSTOP.B_ReadRow(a, r);
-    const std::string cena = VSTOP.BR_polje(a, "N", stolpec::Cena_EM_ne_DDV_pop, r);
-    const std::string sub = VSTOP.BR_polje(a, "N", stolpec::Sklop_N, r);
-    const std::string zavihek = VSTOP.BR_polje(a, "N", stolpec::jar_p_zavihek, r);
-    const std::string sklop = VSTOP.BR_polje(a, "N", stolpec::Sklop, r);
+    const bool cena = !polje(stolpec::Cena_EM_ne_DDV_pop).empty();
+    const std::string_view sub = polje(stolpec::Sklop_N);
+    const std::string_view zavihek = polje(stolpec::jar_p_zavihek);
+    sklop.assign(polje(stolpec::Sklop));
     ++s.StVrstic;
     VrsticaStanje& st = s.Vrstice[static_cast<size_t>(s.StVrstic)];
     st.Sklop.assign(VSTOP.PoljeVrstice(a, fSklop));
@@ -81,19 +98,22 @@ bool TKELMOR_DELAJ::NapolniSG(const std::string& mode, const std::string& podroc
     if (!koda.empty() && koda != zavihek) continue;
 
     ++shown;
-    if (izborVnos && !cena.empty()) IzborList.push_back(sklop);
+    if (izborVnos && cena) IzborList.push_back(sklop);
     if (izborStanje)
       zapisi.push_back(
-          {sklop, sub, !cena.empty(), !cp1250::trimView(VSTOP.PoljeVrstice(a, fVred)).empty()});
-    g.SetRowHeight(shown, g.DefaultRowHeight());
+          {sklop, std::string(sub), cena, !cp1250::trimView(VSTOP.PoljeVrstice(a, fVred)).empty()});
     s.VrsticaMap[static_cast<size_t>(shown)] = r;
+    if (!mreza) continue;
+    g.SetRowHeight(shown, g.DefaultRowHeight());
     for (int c = 0; c < stolpcev; ++c) {
-      std::string v = VSTOP.BR_polje(a, "N", c, r);
-      if (jeStevilcniStolpec(c) && !v.empty()) {
-        napaka.clear();
-        v = oblikujStevilo(c, v, napaka);
+      const std::string_view v = polje(c);
+      if (!jeStevilcniStolpec(c) || v.empty()) {
+        g.SetCell(c, shown, v);
+        continue;
       }
-      g.SetCell(c, shown, std::move(v));
+      napaka.clear();
+      oblikujSteviloV(c, v, napaka, stevilo);
+      g.SetCell(c, shown, stevilo);
     }
   }
 
@@ -112,21 +132,25 @@ bool TKELMOR_DELAJ::NapolniSG(const std::string& mode, const std::string& podroc
     // check or write can reach base row 1 through it.
     shown = 1;
     s.VrsticaMap[1] = 0;
-    g.SetRowCount(2);
-    for (int c = 0; c < stolpcev; ++c) g.SetCell(c, 1, {});
-    g.SetRowHeight(1, g.DefaultRowHeight());
+    if (mreza) {
+      g.SetRowCount(2);
+      for (int c = 0; c < stolpcev; ++c) g.SetCell(c, 1, {});
+      g.SetRowHeight(1, g.DefaultRowHeight());
+    }
   }
-  g.SetRowCount(shown + 1);
-  EditVseh_POM = std::to_string(g.RowCount() - 1);
-  g.Enabled = true;
-  g.SetTopRow(1);
-  g.MoveTo(s.StFix, 1);
-  NastaviUndo(1);
+  if (mreza) {
+    g.SetRowCount(shown + 1);
+    EditVseh_POM = std::to_string(g.RowCount() - 1);
+    g.Enabled = true;
+    g.SetTopRow(1);
+    g.MoveTo(s.StFix, 1);
+    NastaviUndo(1);
+  }
   DogodkiVklop = true;
+  if (!mreza) return;
   // Row 1 now shows another base row, whether or not the current cell moved.
   POM_JeSklop(g.Col());
   m_zaslon.Osvezi();
-  return true;
 }
 
 }  // namespace kelmor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 
 namespace kelmor {
@@ -10,6 +11,13 @@ namespace {
 using I128 = Int128;
 constexpr int kMaxCifer = 30;  // significant digits read
 constexpr int kMaxSkala = 38;
+
+constexpr auto kPotence64 = [] {
+  std::array<std::uint64_t, 20> t{};
+  t[0] = 1;
+  for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
 
 I128 potenca(int n) {
   static const auto tabela = [] {
@@ -60,6 +68,22 @@ I128 deliZaokrozi(I128 m, int n, bool sodo) {
   return q;
 }
 
+int steviloCifer(std::uint64_t v) {  // v > 0
+  int n = 1;
+  while (n < 20 && v >= kPotence64[static_cast<size_t>(n)]) ++n;
+  return n;
+}
+
+// deliZaokrozi for a magnitude, half away from zero.
+std::uint64_t deliZaokrozi64(std::uint64_t m, int n) {
+  if (n <= 0) return m;
+  // 10^20 / 2 exceeds every 64-bit value.
+  if (n > 19) return 0;
+  const std::uint64_t p = kPotence64[static_cast<size_t>(n)];
+  const std::uint64_t q = m / p;
+  return m % p >= p / 2 ? q + 1 : q;
+}
+
 }  // namespace
 
 std::optional<Stevilo> Stevilo::Preberi(std::string_view t, char decimalna) {
@@ -68,6 +92,8 @@ std::optional<Stevilo> Stevilo::Preberi(std::string_view t, char decimalna) {
   while (n > i && static_cast<unsigned char>(t[n - 1]) <= ' ') --n;
   bool negativno = false;
   if (i < n && (t[i] == '+' || t[i] == '-')) negativno = t[i++] == '-';
+  // The first 19 significant digits always fit 64 bits; 128 bits only beyond.
+  std::uint64_t m64 = 0;
   I128 m = 0;
   int cifer = 0, znacilnih = 0, decimalk = 0;
   bool locilo = false;
@@ -80,10 +106,16 @@ std::optional<Stevilo> Stevilo::Preberi(std::string_view t, char decimalna) {
     if (c < '0' || c > '9') break;
     ++cifer;
     if (locilo) ++decimalk;
-    if (m == 0 && c == '0') continue;
+    if (znacilnih == 0 && c == '0') continue;
     if (++znacilnih > kMaxCifer) return std::nullopt;
+    if (znacilnih <= 19) {
+      m64 = m64 * 10 + static_cast<std::uint64_t>(c - '0');
+      continue;
+    }
+    if (znacilnih == 20) m = m64;
     m = m * 10 + (c - '0');
   }
+  if (znacilnih <= 19) m = m64;
   if (cifer == 0) return std::nullopt;
   int eksponent = 0;
   if (i < n && (t[i] == 'E' || t[i] == 'e')) {
@@ -174,6 +206,50 @@ double Stevilo::Vrednost() const {
 }
 
 std::string Stevilo::Oblikuj(int natancnost, int decimalke, int sirina) const {
+  std::string out;
+  OblikujV(out, natancnost, decimalke, sirina);
+  return out;
+}
+
+void Stevilo::OblikujV(std::string& out, int natancnost, int decimalke, int sirina) const {
+  const I128 abs = m_m < 0 ? -m_m : m_m;
+  if (abs > static_cast<I128>(UINT64_MAX)) {
+    out = OblikujTocno(natancnost, decimalke, sirina);
+    return;
+  }
+  decimalke = std::max(decimalke, 0);
+  // The same steps as OblikujTocno in 64 bits, written straight into the text.
+  const auto v = static_cast<std::uint64_t>(abs);
+  const int dolzina = v == 0 ? 0 : steviloCifer(v);
+  const int prostor = natancnost - (dolzina - m_s);
+  const int obdrzi = std::max(0, std::min(decimalke, prostor));
+  const std::uint64_t d = m_s > obdrzi ? deliZaokrozi64(v, m_s - obdrzi) : v;
+  // d's digits, then zeros up to `decimalke` decimals, at least one integer digit.
+  const int cifer = d == 0 ? 1 : steviloCifer(d);
+  const int nicel = decimalke - std::min(m_s, obdrzi);
+  const int vseh = std::max(cifer + nicel, decimalke + 1);
+  const int celih = vseh - decimalke;
+  const bool minus = m_m < 0 && d != 0;
+  const int dolg = (minus ? 1 : 0) + celih + (celih - 1) / 3 + (decimalke > 0 ? decimalke + 1 : 0);
+  out.assign(static_cast<size_t>(std::max(dolg, sirina)), ' ');
+  char* z = out.data() + out.size();
+  // Right to left: trailing zeros, d's digits, leading zeros, with "," and "." in place.
+  std::uint64_t ostanek = d;
+  for (int i = 0; i < vseh; ++i) {
+    if (i == decimalke && decimalke > 0) *--z = ',';
+    const int cela = i - decimalke;  // position among the integer digits
+    if (cela > 0 && cela % 3 == 0) *--z = '.';
+    char c = '0';
+    if (i >= nicel && i < nicel + cifer) {
+      c = static_cast<char>('0' + ostanek % 10);
+      ostanek /= 10;
+    }
+    *--z = c;
+  }
+  if (minus) *--z = '-';
+}
+
+std::string Stevilo::OblikujTocno(int natancnost, int decimalke, int sirina) const {
   decimalke = std::max(decimalke, 0);
   const I128 abs = m_m < 0 ? -m_m : m_m;
   const std::string vse = cifre(abs);
@@ -217,14 +293,21 @@ std::string Stevilo::Decimalno() const {
   return (m_m < 0 && m != 0 ? "-" : "") + d;
 }
 
-std::optional<std::string> StevilkaZaZapis(std::string_view celica,
-                                           std::string_view testProizvajalec) {
+std::optional<Stevilo> PreberiCelico(std::string_view celica, std::string_view testProizvajalec) {
   const bool zamenjano = testProizvajalec == "?????";
   const char tisocice = zamenjano ? ',' : '.';
+  const char decimalna = zamenjano ? '.' : ',';
+  if (celica.find(tisocice) == std::string_view::npos) return Stevilo::Preberi(celica, decimalna);
   std::string t;
+  t.reserve(celica.size());
   for (char c : celica)
     if (c != tisocice) t += c;
-  const auto v = Stevilo::Preberi(t, zamenjano ? '.' : ',');
+  return Stevilo::Preberi(t, decimalna);
+}
+
+std::optional<std::string> StevilkaZaZapis(std::string_view celica,
+                                           std::string_view testProizvajalec) {
+  const auto v = PreberiCelico(celica, testProizvajalec);
   if (!v) return std::nullopt;
   return v->Decimalno();
 }

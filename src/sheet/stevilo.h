@@ -44,7 +44,13 @@ class Stevilo {
   // The sheet's number rendering: at most `natancnost` significant digits, exactly `decimalke`
   // decimals, "," before them and "." between groups of three integer digits, left-padded with
   // blanks to `sirina`. An integer part longer than `natancnost` keeps all its digits.
+  // A value within 64 bits takes a 64-bit path; beyond, Oblikuj is OblikujTocno.
   std::string Oblikuj(int natancnost, int decimalke, int sirina = 0) const;
+  // The same into `out`, in its own buffer.
+  void OblikujV(std::string& out, int natancnost, int decimalke, int sirina = 0) const;
+  // The same rendering in 128-bit arithmetic whatever the value: the reference that the 64-bit
+  // path must give digit for digit.
+  std::string OblikujTocno(int natancnost, int decimalke, int sirina = 0) const;
   // Plain decimal text with "." as decimal point, no grouping and no trailing zeros: exactly the
   // value ("1234.5", "-0.25", "0").
   std::string Decimalno() const;
@@ -56,6 +62,12 @@ class Stevilo {
   Int128 m_m = 0;
   int m_s = 0;
 };
+
+// A grid cell's (or a base field's) number text read as the sheet reads it: blanks trimmed, the
+// thousands separators removed, the decimal separator read. TestProizvajalec "?????"
+// exchanges the roles of "." and ",", as MenjajString_VP does in the sheet. nullopt for an
+// empty text or one that is not a number.
+std::optional<Stevilo> PreberiCelico(std::string_view celica, std::string_view testProizvajalec);
 
 // The one conversion of a grid cell's number text into the number a workbook cell or a
 // database column takes: blanks trimmed, the thousands separators removed, the decimal

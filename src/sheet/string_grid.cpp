@@ -14,8 +14,13 @@ void StringGrid::resize(int cols, int rows) {
   rows = std::max(rows, 0);
   if (cols == m_cols && rows == m_rows) return;
   if (cols == m_cols) {
-    // Rows only: the row-major layout lets the cells stay where they are.
-    m_cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    // Rows only: the row-major layout lets the cells stay where they are. Rows that go keep
+    // their buffers for the next refill (a filter shrinks the grid, the next one grows it
+    // back); rows that come back read empty.
+    const size_t prej = static_cast<size_t>(m_rows) * static_cast<size_t>(cols);
+    const size_t zdaj = static_cast<size_t>(rows) * static_cast<size_t>(cols);
+    for (size_t i = prej; i < std::min(zdaj, m_cells.size()); ++i) m_cells[i].clear();
+    if (zdaj > m_cells.size()) m_cells.resize(zdaj);
   } else {
     std::vector<std::string> cells(static_cast<size_t>(rows) * static_cast<size_t>(cols));
     for (int r = 0; r < std::min(rows, m_rows); ++r)
@@ -70,11 +75,12 @@ const std::string& StringGrid::Cell(int col, int row) const {
   return inside(col, row) ? m_cells[index(col, row)] : kEmpty;
 }
 
-void StringGrid::SetCell(int col, int row, std::string text) {
+void StringGrid::SetCell(int col, int row, std::string_view text) {
   if (!inside(col, row)) return;
   std::string& cell = m_cells[index(col, row)];
   if (cell == text) return;
-  cell = std::move(text);
+  // Into the cell's own buffer: a refill of the grid then allocates nothing.
+  cell.assign(text);
   ++m_changes.cells;
 }
 

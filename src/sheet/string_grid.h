@@ -61,7 +61,7 @@ class StringGrid {
 
   // Cells outside the grid read as "" and ignore writes.
   const std::string& Cell(int col, int row) const;
-  void SetCell(int col, int row, std::string text);
+  void SetCell(int col, int row, std::string_view text);
   // Writes the editor's text into the current cell; refused (false) unless editing is on and
   // (col, row) is the current cell.
   bool SetEditText(int col, int row, std::string text);
@@ -118,7 +118,8 @@ class StringGrid {
   int m_row = 0;
   int m_topRow = 1;
   int m_defaultRowHeight = kDefaultRowHeight;
-  std::vector<std::string> m_cells;  // row-major
+  // Row-major; rows beyond m_rows may stay allocated and are emptied when they come back.
+  std::vector<std::string> m_cells;
   std::vector<int> m_colWidths;
   std::vector<int> m_maxLengths;
   std::vector<int> m_rowHeights;

@@ -327,7 +327,10 @@ void DelajOkno::Prikazi() {
   const TKELMOR_DELAJ& d = m_delaj;
   m_xls->Prikazi();
   if (windowTitle() != Q(d.Caption)) setWindowTitle(Q(d.Caption));
-  if (!d.TS_POMCaption.empty() || !d.Caption.empty()) m_zavihki->setTabText(0, Q(d.TS_POMCaption));
+  // The same caption set again would lay out the tabs and repaint the whole window.
+  if ((!d.TS_POMCaption.empty() || !d.Caption.empty()) &&
+      m_zavihki->tabText(0) != Q(d.TS_POMCaption))
+    m_zavihki->setTabText(0, Q(d.TS_POMCaption));
 
   m_podrocja->setVisible(d.SB_ZAVIHEK.Viden);
   QStringList items;

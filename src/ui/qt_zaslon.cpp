@@ -70,8 +70,10 @@ bool QtZaslon::OdpriDatoteko(const std::string& pot) {
 
 void QtZaslon::Osvezi() {
   // At once, not at the next turn of the event loop: the core may go on working for a while.
+  // Only what changed is painted: a full repaint of every window here cost each row move two
+  // whole-window paints.
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) w->repaint();
+    if (w->isVisible()) QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
 }
 
 void QtZaslon::Zaposlen(bool zaposlen) {

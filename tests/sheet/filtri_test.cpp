@@ -193,6 +193,57 @@ TEST(Filtri, TheLotListGrowsBeyondItsOldCapacity) {
   EXPECT_EQ(p.grid().RowCount(), 4102);
 }
 
+// A two-pass filter reads its lot list without writing the grid that its second pass replaces;
+// the sheet must end exactly as after both passes run as fills.
+TEST(Filtri, TheFirstPassLeavesTheSheetAsAFullFillWould) {
+  struct Primer {
+    const char* ime;
+    void (TKELMOR_DELAJ::*gumb)();
+    const char* prvi;
+    const char* drugi;
+    int podrocje;
+  } primeri[] = {
+      {"Samo sklopi z vnosom", &TKELMOR_DELAJ::RB_SV_POMClick, "VSE_VNOS_IZBOR", "VSE_VNOS", 0},
+      {"Napake pod-sklopi", &TKELMOR_DELAJ::RadioButton11Click, "VSE_NAPSKLOP_IZBOR",
+       "VSE_NAPSKLOP", 0},
+      {"NI Vnosa", &TKELMOR_DELAJ::RadioButton13Click, "VSE_NIVNOS_IZBOR", "VSE_NIVNOS", 0},
+      {"Samo sklopi z vnosom, area 02", &TKELMOR_DELAJ::RB_SV_POMClick, "VSE_VNOS_IZBOR",
+       "VSE_VNOS", 2},
+      {"NI Vnosa, area 04: nothing", &TKELMOR_DELAJ::RadioButton13Click, "VSE_NIVNOS_IZBOR",
+       "VSE_NIVNOS", 4},
+  };
+  const auto stanje = [](Pola& p) {
+    std::vector<std::string> s;
+    const StringGrid& g = p.grid();
+    for (int r = 0; r < g.RowCount(); ++r) {
+      s.push_back("height " + std::to_string(g.RowHeight(r)));
+      for (int c = 0; c < g.ColCount(); ++c) s.push_back(g.Cell(c, r));
+    }
+    const BazaSlot& b = p.vstop.Baze[1];
+    for (const int k : b.VrsticaMap) s.push_back("map " + std::to_string(k));
+    for (int i = 1; i <= b.StVrstic; ++i)
+      s.push_back(b.Vrstice[static_cast<size_t>(i)].Sklop + "/" +
+                  b.Vrstice[static_cast<size_t>(i)].Sklop_N);
+    for (const auto& e : p.delaj.IzborList) s.push_back("lot " + e);
+    for (int c = 0; c < g.ColCount(); ++c) s.push_back("undo " + b.Stolpec(c).Undo);
+    s.push_back(p.delaj.EditVseh_POM + " at " + std::to_string(g.Col()) + "," +
+                std::to_string(g.Row()) + " top " + std::to_string(g.TopRow()));
+    return s;
+  };
+  for (const auto& c : primeri) {
+    Pola filter, fill;
+    for (Pola* p : {&filter, &fill}) {
+      p->grid().SetRowHeight(3, 60);  // a row grown by its wrapped text
+      p->delaj.SB_ZAVIHEK.ItemIndex = c.podrocje;
+    }
+    (filter.delaj.*c.gumb)();
+    fill.delaj.IzborList.clear();
+    fill.delaj.NapolniSG(c.prvi, "");
+    fill.delaj.NapolniSG(c.drugi, fill.delaj.SeZavihek());
+    EXPECT_EQ(stanje(filter), stanje(fill)) << c.ime;
+  }
+}
+
 TEST(DolgiOpis, FollowsTheCheckBoxAndTheRow) {
   Pola p(test::ObicajneVrstice(), Pola::Z(true, "DN"));
   EXPECT_TRUE(p.delaj.CBDO.Viden);

@@ -126,5 +126,110 @@ TEST(Stevilo, OverflowIsReportedNotWrapped) {
   EXPECT_THROW(velik * velik, std::overflow_error);
 }
 
+// The rendering takes a 64-bit path up to 2^64 - 1 and 128 bits beyond; both must give the same
+// text, at the switch and wherever the 64-bit arithmetic could wrap or round differently.
+TEST(Stevilo, RendersExactlyAtTheSixtyFourBitBoundary) {
+  struct Primer {
+    const char* ime;
+    const char* vrednost;
+    int natancnost, decimalke, sirina;
+    const char* pricakovano;
+  } primeri[] = {
+      {"2^64 - 1, the last 64-bit value", "18446744073709551615", 20, 0, 0,
+       "18.446.744.073.709.551.615"},
+      {"2^64, the first 128-bit value", "18446744073709551616", 20, 0, 0,
+       "18.446.744.073.709.551.616"},
+      {"2^63 - 1 keeps its integer digits", "9223372036854775807", 18, 2, 0,
+       "9.223.372.036.854.775.807,00"},
+      {"-2^63", "-9223372036854775808", 18, 2, 0, "-9.223.372.036.854.775.808,00"},
+      {"10^18", "1000000000000000000", 18, 4, 0, "1.000.000.000.000.000.000,0000"},
+      {"10^19 - 1", "9999999999999999999", 18, 0, 0, "9.999.999.999.999.999.999"},
+      {"2^64 - 1 with ten decimals", "1844674407,3709551615", 18, 4, 0, "1.844.674.407,3710"},
+      {"a round-up that carries through every group", "999999,99995", 18, 4, 14, "1.000.000,0000"},
+      {"a carry past 2^64", "999999999999999,99995", 18, 4, 0, "1.000.000.000.000.000,0000"},
+      {"tie at four decimals, away from zero", "12345678901234,56785", 18, 4, 0,
+       "12.345.678.901.234,5679"},
+      {"negative tie at four decimals", "-12345678901234,56785", 18, 4, 0,
+       "-12.345.678.901.234,5679"},
+      {"a negative tie away from zero", "-0,00005", 18, 4, 0, "-0,0001"},
+      {"a negative that rounds to zero", "-0,00004", 18, 4, 0, "0,0000"},
+      {"thirty decimals", "0,000000000000000000000000000001", 18, 30, 0,
+       "0,000000000000000000000000000001"},
+      {"thirty decimals cut to four", "0,000000000000000000000000000001", 18, 4, 0, "0,0000"},
+      {"thirty significant digits", "12345678901234,5678901234567890", 18, 4, 0,
+       "12.345.678.901.234,5679"},
+  };
+  for (const auto& p : primeri) {
+    const Stevilo v = S(p.vrednost);
+    EXPECT_EQ(v.Oblikuj(p.natancnost, p.decimalke, p.sirina), p.pricakovano) << p.ime;
+    EXPECT_EQ(v.OblikujTocno(p.natancnost, p.decimalke, p.sirina), p.pricakovano) << p.ime;
+  }
+}
+
+// Ties at four decimals: R's rounding to even, then the sheet's rendering, on either path.
+TEST(Stevilo, RoundsTiesToEvenAtFourDecimalsOnEitherPath) {
+  struct Primer {
+    const char* vrednost;
+    const char* zaokrozeno;
+  } primeri[] = {
+      {"12345678901234,56785", "12.345.678.901.234,5678"},
+      {"12345678901234,56775", "12.345.678.901.234,5678"},
+      {"-12345678901234,56785", "-12.345.678.901.234,5678"},
+      {"922337203685477,58085", "922.337.203.685.477,5808"},  // beyond 64 bits
+      {"-922337203685477,58075", "-922.337.203.685.477,5808"},
+      {"0,00005", "0,0000"},
+      {"0,00015", "0,0002"},
+  };
+  for (const auto& p : primeri) {
+    const Stevilo v = S(p.vrednost).ZaokroziNa(4);
+    EXPECT_EQ(v.Oblikuj(20, 4), p.zaokrozeno) << p.vrednost;
+    EXPECT_EQ(v.OblikujTocno(20, 4), p.zaokrozeno) << p.vrednost;
+  }
+}
+
+std::string Cifre(Int128 v) {
+  const bool minus = v < 0;
+  if (minus) v = -v;
+  std::string t;
+  do {
+    t.insert(t.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    v /= 10;
+  } while (v != 0);
+  return minus ? "-" + t : t;
+}
+
+// Every mantissa a few steps around 10^18, 2^63, 10^19 and 2^64, at scales from none to the
+// largest, with the precisions, decimals and widths the sheet's columns use and their extremes.
+TEST(Stevilo, TheSixtyFourBitPathAgreesWithTheExactOneAroundItsLimits) {
+  const Int128 meje[] = {1,
+                         5,
+                         Int128(1000000000000000000),
+                         Int128(INT64_MAX),
+                         Int128(INT64_MAX) + 1,
+                         Int128(5000000000000000000),
+                         Int128(10000000000000000000ULL),
+                         Int128(UINT64_MAX),
+                         Int128(UINT64_MAX) + 1};
+  int primerjav = 0;
+  for (const Int128 meja : meje)
+    for (int korak = -3; korak <= 3; ++korak)
+      for (const int skala : {0, 1, 4, 5, 9, 18, 19, 20, 30, 38})
+        for (const int predznak : {1, -1}) {
+          const Int128 m = (meja + korak) * predznak;
+          const auto v = Stevilo::Preberi(Cifre(m) + "E-" + std::to_string(skala), ',');
+          ASSERT_TRUE(v) << Cifre(m);
+          for (const int natancnost : {0, 1, 4, 14, 18, 19, 20, 40})
+            for (const int decimalke : {0, 1, 2, 4, 6, 25})
+              for (const int sirina : {0, 30}) {
+                ASSERT_EQ(v->Oblikuj(natancnost, decimalke, sirina),
+                          v->OblikujTocno(natancnost, decimalke, sirina))
+                    << Cifre(m) << "E-" << skala << " (" << natancnost << ", " << decimalke << ", "
+                    << sirina << ")";
+                ++primerjav;
+              }
+        }
+  EXPECT_GT(primerjav, 100000);
+}
+
 }  // namespace
 }  // namespace kelmor
