@@ -99,7 +99,14 @@ bool PripraviDatoteko(TKELMOR_DELAJ& delaj, Zaslon& zaslon, const std::string& p
   const fs::path c = Pot(cilj);
   std::error_code e;
   bool uspeh = !JeZascitena(potExe, cilj) && !IstaDatoteka(c, p);
-  if (uspeh && fs::exists(fs::symlink_status(c, e))) uspeh = fs::remove(c, e) && !e;
+  const bool obstaja = fs::exists(fs::symlink_status(c, e));
+  // An earlier workbook open in LibreOffice or made read-only stays the user's: the write test
+  // would refuse it only after it had been replaced by the template.
+  if (uspeh && obstaja && !ZaklenjenaZaPisanje(cilj).empty()) {
+    Sporoci(delaj, zaslon, "Dostop do " + cilj + " ni mogoČ !");
+    return false;
+  }
+  if (uspeh && obstaja) uspeh = fs::remove(c, e) && !e;
   if (uspeh) uspeh = fs::copy_file(p, c, fs::copy_options::none, e) && !e;
   // A read-only template must not make the output read-only.
   if (uspeh) fs::permissions(c, fs::perms::owner_write, fs::perm_options::add, e);

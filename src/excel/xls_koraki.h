@@ -46,8 +46,9 @@ bool JeZascitena(const std::string& potExe, const std::string& datoteka);
 
 // File preparation: deletes an existing `cilj` and copies `predloga` to it (never over an
 // existing file). A target that names a template (JeZascitena, or `predloga` itself) is
-// refused untouched. False, after a beep and "Datoteka " + cilj + " ni dostopna !" through
-// SMMoj, when any of this fails.
+// refused untouched, and so is an existing target open in LibreOffice or read-only
+// (ZaklenjenaZaPisanje; "Dostop do " + cilj + " ni mogoČ !"). False, after a beep and
+// "Datoteka " + cilj + " ni dostopna !" through SMMoj, when any of this fails.
 bool PripraviDatoteko(TKELMOR_DELAJ& delaj, Zaslon& zaslon, const std::string& potExe,
                       const std::string& predloga, const std::string& cilj);
 

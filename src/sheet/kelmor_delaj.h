@@ -61,7 +61,7 @@ class TKELMOR_DELAJ {
   bool CBDOPripravljen = false;
   bool PremikVrstice = false;
   // Told the base row of a row whose lot SklopTotal has just recomputed and written: the row
-  // has been saved.
+  // has been saved (also each further row of a lot OdlozeniSklopiTotal recomputes once).
   std::function<void(int baznaVrstica)> ObSklopu;
   // Lot texts collected by a first filter pass; grows as needed, duplicates kept.
   std::vector<std::string> IzborList;

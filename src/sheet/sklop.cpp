@@ -71,6 +71,8 @@ void TKELMOR_DELAJ::OdlozeniSklopiTotal(std::vector<int>& vrstice, std::string& 
       bool glava = false;
       for (int r = prejsnja + 1; r <= k && !glava; ++r) glava = JeGlavaSklopa(sklop(r), sub(r));
       if (!glava) {
+        // Its lot is recomputed with another row, but its own values changed all the same.
+        if (ObSklopu) ObSklopu(baznaVrstica(k));
         prejsnja = k;
         continue;
       }

@@ -4,9 +4,11 @@
 
 #include <QBoxLayout>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -20,7 +22,41 @@
 #include "program/kelmor.h"
 
 namespace kelmor::ui {
-namespace {}  // namespace
+namespace {
+
+// The printout is a Slovenian offer: its numbers must read 1.234,50 whatever the locale the
+// program runs in. The document locale is a setting of the converter's profile; a locale in the
+// environment would not do (one that is not installed breaks non-ASCII file names).
+bool NastaviJezikProfila(const QString& profil) {
+  const QString pot = profil + QStringLiteral("/user/registrymodifications.xcu");
+  const QByteArray nastavitev =
+      "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" "
+      "oor:op=\"fuse\"><value>sl-SI</value></prop></item>\n";
+  const QByteArray konec = "</oor:items>";
+  QFile f(pot);
+  QByteArray xml;
+  if (f.exists()) {
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    xml = f.readAll();
+    f.close();
+    if (xml.contains("ooSetupSystemLocale")) return true;
+    const qsizetype i = xml.lastIndexOf(konec);
+    if (i < 0) return false;
+    xml.insert(i, nastavitev);
+  } else {
+    xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+        "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n" +
+        nastavitev + konec + "\n";
+  }
+  if (!QDir().mkpath(profil + QStringLiteral("/user"))) return false;
+  QSaveFile izhod(pot);
+  return izhod.open(QIODevice::WriteOnly) && izhod.write(xml) == xml.size() && izhod.commit();
+}
+
+}  // namespace
 
 QtPdfIzpis::QtPdfIzpis(Zaslon& zaslon, QString program, QObject* parent)
     : QObject(parent),
@@ -55,6 +91,10 @@ void QtPdfIzpis::naslednji() {
   // A profile of its own: a LibreOffice the user has open would take the job and drop it.
   const QString profil =
       QDir::tempPath() + QStringLiteral("/kelmor-pdf-") + QString::number(::getuid());
+  if (!NastaviJezikProfila(profil)) {
+    konec(false, T("nastavitev jezika v ") + profil + T(" ni mogoča"));
+    return;
+  }
   m_proces = new QProcess(this);
   m_proces->setProcessChannelMode(QProcess::MergedChannels);
   connect(m_proces, &QProcess::finished, this, [this](int koda, QProcess::ExitStatus status) {

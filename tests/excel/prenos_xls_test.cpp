@@ -246,6 +246,36 @@ TEST(PrenosVXls, FailuresSayWhyAndLeaveTheWindowAsItWas) {
   }
 }
 
+// The workbook of an earlier run that the user has open in LibreOffice, or has made read-only,
+// is the user's: the run stops before it replaces it by a fresh copy of the template.
+TEST(PrenosVXls, AnEarlierWorkbookOpenOrReadOnlyStaysAsItWas) {
+  const struct {
+    const char* ime;
+    bool zaklep;
+  } primeri[] = {{"open in LibreOffice", true}, {"read-only", false}};
+  for (const auto& c : primeri) {
+    Prenos t;
+    t.xls.SpeedButton6Click();
+    const std::string cilj = t.p.razpis.pot() + "POMOŽNIMATERIAL.xlsx";
+    const std::string prej = t.p.razpis.beri("POMOŽNIMATERIAL.xlsx");
+    ASSERT_FALSE(prej == t.p.razpis.beri("Izvoz.xlsx")) << c.ime;
+    if (c.zaklep)
+      t.p.razpis.datoteka(".~lock.POMOŽNIMATERIAL.xlsx#", ",a,b,c;");
+    else
+      fs::permissions(cilj,
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    t.p.zaslon.pocisti();
+    t.p.zaslon.odprte.clear();
+    t.xls.SpeedButton6Click();
+    EXPECT_EQ(t.p.zaslon.sporocila, std::vector<std::string>{"Dostop do " + cilj + " ni mogoČ !"})
+        << c.ime;
+    EXPECT_EQ(t.p.zaslon.piski, 1) << c.ime;
+    EXPECT_TRUE(t.p.zaslon.odprte.empty()) << c.ime;
+    EXPECT_TRUE(t.p.razpis.beri("POMOŽNIMATERIAL.xlsx") == prej) << c.ime;
+  }
+}
+
 TEST(PrenosVXls, AFailureWhileWritingLeavesTheGridRowAndTheFlagsAsTheyWere) {
   Prenos t;
   t.celica(3, 9, std::string(40000, 'x'));  // longer than a cell may hold

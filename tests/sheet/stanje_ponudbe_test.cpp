@@ -64,6 +64,24 @@ TEST(StanjePonudbe, FollowsEverySavedRowAsARereadWouldSee) {
   EXPECT_EQ(st.besedilo(), st.znova());
 }
 
+// The import and the export leave many rows with the lot totals put off to the end, where each
+// lot is recomputed once: every row saved meanwhile still counts, not only one per lot.
+TEST(StanjePonudbe, FollowsRowsSavedWhileTheLotTotalsWait) {
+  Stanje st;
+  std::vector<int> odlozeni;
+  st.p.delaj.OdlozeniSklopi = &odlozeni;
+  for (int row : {3, 4}) {
+    Vnesi(st.p, kVeljavna, row);
+    ASSERT_TRUE(st.p.pojdi(6, row + 1));
+  }
+  st.p.delaj.OdlozeniSklopi = nullptr;
+  std::string napaka;
+  st.p.delaj.OdlozeniSklopiTotal(odlozeni, napaka);
+  EXPECT_EQ(napaka, "");
+  EXPECT_EQ(st.s.Povzetek().zVrednostjo, 4);
+  EXPECT_EQ(st.besedilo(), st.znova());
+}
+
 TEST(StanjePonudbe, NextPartlyOfferedLotLandsOnItsFirstGapAndWraps) {
   Stanje st;
   EXPECT_EQ(st.s.NaslednjiNepopolni(1), 8);  // lot 12: item 02 has no value

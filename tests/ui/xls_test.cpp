@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "data/cp1250.h"
@@ -110,6 +112,30 @@ TEST(QtPdfIzpis, AFailedConversionSaysSoAndLeavesNoOldPdf) {
     EXPECT_EQ(zaslon.sporocila[0].substr(0, zacetek.size()), zacetek) << c.ime;
     EXPECT_NE(zaslon.sporocila[0].find(c.razlog), std::string::npos) << zaslon.sporocila[0];
   }
+}
+
+// The PDF is the offer the bidder signs: its numbers read as Slovenian ones (1.234,50) whatever
+// the locale the program runs in.
+TEST(QtPdfIzpis, ThePdfShowsNumbersTheSlovenianWay) {
+  if (!fs::exists("/usr/bin/soffice") || !fs::exists("/usr/bin/pdftotext"))
+    GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+  test::Razpis r;
+  test::ZaslonZapis zaslon;
+  auto wb = xlsx::Workbook::create("Ponudba");
+  wb.setNumber(1, 1, 1234.5);
+  wb.setNumberFormat(xlsx::CellRange::cell(1, 1), "#,##0.00");
+  wb.saveAs(fs::path(r.pot() + "Ponudba.xlsx"));
+  QtPdfIzpis pdf(zaslon);
+  QSignalSpy konec(&pdf, &QtPdfIzpis::koncano);
+  pdf.Shrani(r.pot() + "Ponudba.xlsx");
+  ASSERT_TRUE(konec.count() > 0 || konec.wait(120000));
+  ASSERT_TRUE(konec.at(0).at(1).toBool()) << (zaslon.sporocila.empty() ? "" : zaslon.sporocila[0]);
+  const std::string txt = r.pot() + "Ponudba.txt";
+  ASSERT_EQ(std::system(("pdftotext '" + r.pot() + "Ponudba.pdf' '" + txt + "'").c_str()), 0);
+  std::ifstream in(txt);
+  const std::string besedilo((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_NE(besedilo.find("1.234,50"), std::string::npos) << besedilo;
 }
 
 }  // namespace
