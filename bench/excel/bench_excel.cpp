@@ -10,6 +10,7 @@
 
 #include "data/cp1250.h"
 #include "excel/prenos_xls.h"
+#include "nalozen_list.h"
 #include "sheet/kelmor_delaj.h"
 #include "sinteticna_mapa.h"
 
@@ -18,31 +19,19 @@ namespace {
 using namespace kelmor;
 namespace fs = std::filesystem;
 
-class Tiho : public TihZaslon {
- public:
-  int sporocil = 0;
-  void Sporocilo(const std::string&) override { ++sporocil; }
-};
-
 // The loaded sheet with every item row priced in the grid, the entry closed, the templates of
 // the demo tender in the folder.
 struct List {
   VstopPodatki vstop;
-  Tiho zaslon;
+  bench::StejociZaslon zaslon;
   TKELMOR_DELAJ delaj{vstop, zaslon};
   PrenosXls xls{delaj, zaslon};
   List() {
-    vstop.PotExe = bench::SinteticnaMapa("excel");
-    vstop.PotBaza = vstop.PotExe + "Baza/";
+    const std::string& mapa = bench::SinteticnaMapa("excel");
     for (const char* ime : {"Izvoz.xlsx", "abcdef.xlsx", "abcdef_rek.xlsx"})
-      fs::copy_file(fs::path(KELMOR_SOURCE_DIR) / "demo" / ime, vstop.PotExe + ime,
+      fs::copy_file(fs::path(KELMOR_SOURCE_DIR) / "demo" / ime, mapa + ime,
                     fs::copy_options::overwrite_existing);
-    vstop.CitajIni();
-    if (!vstop.BazeOK) throw std::runtime_error(cp1250::toUtf8(vstop.ZadnjaNapaka));
-    delaj.FormCreate();
-    delaj.IdentNacin = true;
-    delaj.Pripravi();
-    delaj.NapolniSG("", "");
+    bench::NaloziList(vstop, delaj, mapa);
     StringGrid& g = delaj.SG_TEMPLATE_POM;
     const std::pair<int, const char*> cena[] = {
         {6, "Produkt"}, {7, "KAT-1"},   {8, "ID1"},   {9, "Proizvajalec d.o.o."},

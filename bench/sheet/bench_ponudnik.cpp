@@ -7,6 +7,7 @@
 #include "app/prstni_odtis.h"
 #include "data/cp1250.h"
 #include "data/stolpci.h"
+#include "nalozen_list.h"
 #include "sheet/kelmor_delaj.h"
 #include "sheet/lepljenje.h"
 #include "sheet/stanje_ponudbe.h"
@@ -16,28 +17,15 @@ namespace {
 
 using namespace kelmor;
 
-class Tiho : public TihZaslon {
- public:
-  int sporocil = 0;
-  void Sporocilo(const std::string&) override { ++sporocil; }
-};
-
 // The sheet as the program's root leaves it on entry, with the strip hooked to saved rows.
 struct List {
   VstopPodatki vstop;
-  Tiho zaslon;
+  bench::StejociZaslon zaslon;
   TKELMOR_DELAJ delaj{vstop, zaslon};
   StanjePonudbe stanje{delaj, zaslon};
   Lepljenje lepi{delaj, zaslon};
   explicit List(const char* ime) {
-    vstop.PotExe = bench::SinteticnaMapa(ime);
-    vstop.PotBaza = vstop.PotExe + "Baza/";
-    vstop.CitajIni();
-    if (!vstop.BazeOK) throw std::runtime_error(cp1250::toUtf8(vstop.ZadnjaNapaka));
-    delaj.FormCreate();
-    delaj.IdentNacin = true;
-    delaj.Pripravi();
-    delaj.NapolniSG("", "");
+    bench::NaloziList(vstop, delaj, bench::SinteticnaMapa(ime));
     delaj.SG_TEMPLATE_POM.Editing = true;
     delaj.ObSklopu = [this](int r) { stanje.VrsticaShranjena(r); };
     stanje.Zgradi();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "data/cp1250.h"
+#include "nalozen_list.h"
 #include "sheet/kelmor_delaj.h"
 #include "sinteticna_mapa.h"
 
@@ -17,26 +18,13 @@ namespace {
 
 using namespace kelmor;
 
-class Tiho : public TihZaslon {
- public:
-  int sporocil = 0;
-  void Sporocilo(const std::string&) override { ++sporocil; }
-};
-
 // The sheet as the entry window leaves it: loaded, prepared, filled.
 struct List {
   VstopPodatki vstop;
-  Tiho zaslon;
+  bench::StejociZaslon zaslon;
   TKELMOR_DELAJ delaj{vstop, zaslon};
   List() {
-    vstop.PotExe = bench::SinteticnaMapa("sheet");
-    vstop.PotBaza = vstop.PotExe + "Baza/";
-    vstop.CitajIni();
-    if (!vstop.BazeOK) throw std::runtime_error(cp1250::toUtf8(vstop.ZadnjaNapaka));
-    delaj.FormCreate();
-    delaj.IdentNacin = true;
-    delaj.Pripravi();
-    delaj.NapolniSG("", "");
+    bench::NaloziList(vstop, delaj, bench::SinteticnaMapa("sheet"));
     delaj.SG_TEMPLATE_POM.Editing = true;
   }
 };

@@ -4,13 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <stdexcept>
 
 #include "data/cp1250.h"
+#include "pg_streznik.h"
 #include "program/kelmor.h"
 #include "sinteticna_mapa.h"
 #include "transfer/qt_baza_jn.h"
@@ -44,35 +42,6 @@ struct Pola {
     kelmor.Vstop().BitBtn1Click();
     if (kelmor.Delaj().SG_TEMPLATE_POM.RowCount() != 10001)
       throw std::runtime_error("the sheet did not fill");
-  }
-};
-
-// The local server for the PostgreSQL run, stopped at the end of the process.
-struct Streznik {
-  std::string stanje = (std::filesystem::temp_directory_path() / "kelmor-bench-pg").string();
-  std::map<std::string, std::string> env;
-  Streznik() {
-    const std::string skripta = std::string(KELMOR_SOURCE_DIR) + "/scripts/pg-test-server.sh";
-    if (std::system((skripta + " start " + stanje).c_str()) != 0)
-      throw std::runtime_error("the PostgreSQL test server did not start");
-    std::ifstream in(stanje + "/pg.env");
-    for (std::string l; std::getline(in, l);)
-      if (const size_t e = l.find('='); e != std::string::npos)
-        env[l.substr(0, e)] = l.substr(e + 1);
-    ::setenv("PGPASSFILE", env["KELMOR_PG_PASSFILE"].c_str(), 1);
-  }
-  ~Streznik() {
-    const std::string skripta = std::string(KELMOR_SOURCE_DIR) + "/scripts/pg-test-server.sh";
-    [[maybe_unused]] const int r = std::system((skripta + " stop " + stanje).c_str());
-  }
-  PovezavaBaze Povezava() {
-    PovezavaBaze p;
-    p.Gonilnik = "QPSQL";
-    p.Streznik = env["KELMOR_PG_HOST"];
-    p.Vrata = std::stoi(env["KELMOR_PG_PORT"]);
-    p.Baza = env["KELMOR_PG_DB"];
-    p.Uporabnik = env["KELMOR_PG_USER"];
-    return p;
   }
 };
 
@@ -110,7 +79,7 @@ BENCHMARK(BM_TransferToSQLite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TransferToPostgreSQL(benchmark::State& state) {
   static Pola pola(bench::SinteticnaMapa("transfer"));
-  static Streznik streznik;
+  static bench::PgStreznik streznik("kelmor-bench-pg");
   Prenesi(state, pola, streznik.Povezava(), true);
 }
 BENCHMARK(BM_TransferToPostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(5);

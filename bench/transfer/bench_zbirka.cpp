@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +14,7 @@
 #include <stdexcept>
 
 #include "data/cp1250.h"
+#include "pg_streznik.h"
 #include "program/kelmor.h"
 #include "sinteticna_mapa.h"
 #include "transfer/qt_baza_jn.h"
@@ -74,36 +74,8 @@ Ponudniki& Mape() {
   return p;
 }
 
-// The local server for the PostgreSQL runs, stopped at the end of the process.
-struct Streznik {
-  std::string stanje = (fs::temp_directory_path() / "kelmor-bench-pg-zbirka").string();
-  std::map<std::string, std::string> env;
-  Streznik() {
-    const std::string skripta = std::string(KELMOR_SOURCE_DIR) + "/scripts/pg-test-server.sh";
-    if (std::system((skripta + " start " + stanje).c_str()) != 0)
-      throw std::runtime_error("the PostgreSQL test server did not start");
-    std::ifstream in(stanje + "/pg.env");
-    for (std::string l; std::getline(in, l);)
-      if (const size_t e = l.find('='); e != std::string::npos)
-        env[l.substr(0, e)] = l.substr(e + 1);
-    ::setenv("PGPASSFILE", env["KELMOR_PG_PASSFILE"].c_str(), 1);
-  }
-  ~Streznik() {
-    const std::string skripta = std::string(KELMOR_SOURCE_DIR) + "/scripts/pg-test-server.sh";
-    [[maybe_unused]] const int r = std::system((skripta + " stop " + stanje).c_str());
-  }
-  PovezavaBaze Povezava() {
-    return {"QPSQL",
-            "",
-            env["KELMOR_PG_HOST"],
-            std::stoi(env["KELMOR_PG_PORT"]),
-            env["KELMOR_PG_DB"],
-            env["KELMOR_PG_USER"]};
-  }
-};
-
-Streznik& PG() {
-  static Streznik s;
+bench::PgStreznik& PG() {
+  static bench::PgStreznik s("kelmor-bench-pg-zbirka");
   return s;
 }
 
