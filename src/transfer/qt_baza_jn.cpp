@@ -150,6 +150,14 @@ bool QtBazaJN::ZahtevaGeslo(const std::string& napaka) {
 NarecjeJN QtBazaJN::Narecje() const { return m->narecje; }
 
 void QtBazaJN::Zacni() {
+  if (m->narecje == NarecjeJN::SQLite) {
+    // A transfer reads before it writes. SQLite's deferred BEGIN would let a second transfer
+    // read too, and its first write would then fail at once ("database is locked") without
+    // waiting; taking the write lock at the start makes it wait for the first one to end.
+    QSqlQuery q(m->db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw NapakaBazeJN(Napaka(q.lastError()));
+    return;
+  }
   if (!m->db.transaction()) throw NapakaBazeJN(Napaka(m->db.lastError()));
 }
 
