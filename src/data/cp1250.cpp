@@ -5,6 +5,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelmor::cp1250 {
 namespace {
 
@@ -152,20 +156,38 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 std::string trim(std::string_view t) { return std::string(trimView(t)); }
 
+#if defined(__SSE2__)
+namespace {
+// Bit j set when byte j of the 16 at `p` is blank (0x20 or below).
+unsigned prazni16(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i do20 = _mm_min_epu8(v, _mm_set1_epi8(0x20));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(do20, v)));
+}
+}  // namespace
+#endif
+
 std::string_view trimView(std::string_view t) {
-  // Fixed-width fields are padded with long runs of spaces (numbers on the left, text on the
-  // right, an empty field throughout): those go eight at a time.
-  constexpr std::uint64_t kOsemPresledkov = 0x2020202020202020ULL;
-  const auto osem = [&](size_t od) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, t.data() + od, 8);
-    return w == kOsemPresledkov;
-  };
+  // Fixed-width fields are padded with long runs of blanks (numbers on the left, text on the
+  // right, an empty field throughout), so they are scanned sixteen bytes at a time.
+  const char* d = t.data();
   size_t i = 0, n = t.size();
-  while (n - i >= 8 && osem(i)) i += 8;
-  while (i < n && isBlank(t[i])) ++i;
-  while (n - i >= 8 && osem(n - 8)) n -= 8;
-  while (n > i && isBlank(t[n - 1])) --n;
+#if defined(__SSE2__)
+  for (; n - i >= 16; i += 16) {
+    if (const unsigned znaki = ~prazni16(d + i) & 0xFFFFu; znaki != 0) {
+      i += static_cast<size_t>(__builtin_ctz(znaki));
+      break;
+    }
+  }
+  for (; n - i >= 16; n -= 16) {
+    if (const unsigned znaki = ~prazni16(d + n - 16) & 0xFFFFu; znaki != 0) {
+      n -= static_cast<size_t>(__builtin_clz(znaki) - 16);
+      break;
+    }
+  }
+#endif
+  while (i < n && isBlank(d[i])) ++i;
+  while (n > i && isBlank(d[n - 1])) --n;
   return t.substr(i, n - i);
 }
 

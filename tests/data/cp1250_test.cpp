@@ -58,5 +58,22 @@ TEST(Cp1250, TrimRemovesBlanksAndControlCharacters) {
   EXPECT_EQ(cp1250::trim("   "), "");
 }
 
+// Fields are trimmed many bytes at a time: every length and every place of the text within
+// the padding, with blanks that are spaces, control characters and the zero byte.
+TEST(Cp1250, TrimFindsTheTextAnywhereInALongPadding) {
+  const std::string prazno = std::string("\0\t \x1f\x20", 5);
+  for (size_t dolzina = 0; dolzina <= 70; ++dolzina)
+    for (size_t od = 0; od <= dolzina; ++od)
+      for (size_t do_ : {od, std::min(od + 1, dolzina), std::min(od + 17, dolzina), dolzina}) {
+        std::string polje(dolzina, ' ');
+        for (size_t k = 0; k < dolzina; ++k) polje[k] = prazno[k % prazno.size()];
+        for (size_t k = od; k < do_; ++k) polje[k] = static_cast<char>(k % 2 ? 'a' : '\x9a');
+        if (od < do_) polje[do_ - 1] = 'z';
+        const std::string_view v = cp1250::trimView(polje);
+        ASSERT_EQ(v, std::string_view(polje).substr(od, do_ - od))
+            << "length " << dolzina << ", text " << od << ".." << do_;
+      }
+}
+
 }  // namespace
 }  // namespace kelmor
