@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "besedilo.h"
 #include "gumb.h"
@@ -53,6 +54,14 @@ QRadioButton* Radio(const char* ime, const char* napis, QWidget* parent) {
 void NastaviBesedilo(QLineEdit* e, const std::string& t) {
   const QString q = Q(t);
   if (e->text() != q) e->setText(q);
+}
+
+// The windows' sizes have a file of their own ("okna.ini"): Qt's default file for the program
+// would be the program's settings file (kelmor.conf), whose reader takes `key = value` lines
+// only and would refuse it, dropping every setting, once a window size had been written there.
+std::unique_ptr<QSettings> StanjeOken() {
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                     QCoreApplication::organizationName(), QStringLiteral("okna"));
 }
 
 }  // namespace
@@ -264,7 +273,7 @@ void DelajOkno::setVisible(bool visible) {
 void DelajOkno::PrilagodiZaslonu() {
   // The program's own settings (main() names the organisation); tests keep no window sizes.
   if (!QCoreApplication::organizationName().isEmpty()) {
-    const QByteArray g = QSettings().value(QStringLiteral("DelajOkno/geometrija")).toByteArray();
+    const QByteArray g = StanjeOken()->value(QStringLiteral("DelajOkno/geometrija")).toByteArray();
     if (!g.isEmpty() && restoreGeometry(g)) return;
   }
   const QScreen* zaslon = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -279,7 +288,7 @@ void DelajOkno::PrilagodiZaslonu() {
 
 void DelajOkno::ShraniVelikost() {
   if (QCoreApplication::organizationName().isEmpty()) return;
-  QSettings().setValue(QStringLiteral("DelajOkno/geometrija"), saveGeometry());
+  StanjeOken()->setValue(QStringLiteral("DelajOkno/geometrija"), saveGeometry());
 }
 
 void DelajOkno::Filter(void (TKELMOR_DELAJ::*handler)()) {

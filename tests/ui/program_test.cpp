@@ -13,11 +13,14 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "app/nastavitve.h"
 #include "data/cp1250.h"
 #include "razpis.h"
 #include "ui/delaj_okno.h"
@@ -437,6 +440,39 @@ TEST(Okno, TheSheetFitsTheScreenAndScrollsByWholeColumns) {
   QTest::mouseClick(o.findChild<QPushButton*>("SpeedButton34"), Qt::LeftButton);
   QTest::mouseClick(o.findChild<QRadioButton*>("RadioButton1"), Qt::LeftButton);
   EXPECT_EQ(m.columnWidth(7), 300);
+}
+
+// The sheet's size is remembered for the next start, in a file of its own: the program's
+// settings file beside it stays readable with every setting in it.
+TEST(Okno, TheSheetsSizeIsRememberedWithoutSpoilingTheSettings) {
+  test::Razpis mapa;
+  const std::string nastavitve = mapa.pot() + "kelmor/kelmor.conf";
+  fs::create_directories(mapa.pot() + "kelmor");
+  std::ofstream(nastavitve) << "baza.gonilnik = QPSQL\n";
+  ::setenv("XDG_CONFIG_HOME", mapa.pot().c_str(), 1);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString(mapa.pot()));
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                     QString::fromStdString(mapa.pot()));
+  QCoreApplication::setOrganizationName(QStringLiteral("kelmor"));
+  QCoreApplication::setApplicationName(QStringLiteral("kelmor"));
+  {
+    Demo d;
+    d.Vstopi();
+    d.p->DelovnoOkno().resize(900, 640);
+    QTest::mouseClick(d.p->DelovnoOkno().findChild<QPushButton*>("BitBtn7"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.p->DelovnoOkno().isVisible(); }));
+  }
+  Nastavitve n;
+  EXPECT_EQ(n.Beri(Nastavitve::Pot("")), "");
+  EXPECT_EQ(n.Vrednost("baza.gonilnik", ""), "QPSQL");
+  {
+    Demo d;
+    d.Vstopi();
+    EXPECT_EQ(d.p->DelovnoOkno().size(), QSize(900, 640));
+  }
+  QCoreApplication::setOrganizationName(QString());
+  ::unsetenv("XDG_CONFIG_HOME");
 }
 
 // Every caption fits its column in the font it is painted with.
