@@ -72,13 +72,33 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
   const int fSklopN = VSTOP.PoljeImeIndex(a, "Sklop_N");
   const int fVred = s.ImaStolpec(stolpec::Vred_z_DDV) ? s.Stolpec(stolpec::Vred_z_DDV).Polje : 0;
   const int stolpcev = g.ColCount();
-  // The field behind each grid column, as BR_polje finds it (0: the column shows nothing).
-  std::vector<int> polja(static_cast<size_t>(std::max(stolpcev, stolpec::Cena_EM_ne_DDV_pop + 1)));
+  // Where a field lies in a row of DOL bytes, as PoljeVrstice finds it (empty: no such field),
+  // worked out once for the whole fill instead of once per cell.
+  struct Razpon {
+    size_t od = 0, dolzina = 0;
+  };
+  const size_t dolVrstice = static_cast<size_t>(std::max(s.DOL, 0));
+  const auto razpon = [&](int f) {
+    Razpon r;
+    if (f < 1 || f > s.StPolj) return r;
+    const PoljeDef& p = s.Polja[static_cast<size_t>(f)];
+    if (p.Zac < 1 || static_cast<size_t>(p.Zac - 1) >= dolVrstice) return r;
+    r.od = static_cast<size_t>(p.Zac - 1);
+    r.dolzina = std::min(static_cast<size_t>(std::max(p.Dol, 0)), dolVrstice - r.od);
+    return r;
+  };
+  const auto izVrstice = [&](const Razpon& r) {
+    return std::string_view(VSTOP.Vrstica).substr(r.od, r.dolzina);
+  };
+  // The field behind each grid column, as BR_polje finds it (none: the column shows nothing).
+  std::vector<Razpon> polja(
+      static_cast<size_t>(std::max(stolpcev, stolpec::Cena_EM_ne_DDV_pop + 1)));
   for (int c = 0; c < static_cast<int>(polja.size()); ++c)
-    if (s.ImaStolpec(c)) polja[static_cast<size_t>(c)] = s.Stolpec(c).Polje;
+    if (s.ImaStolpec(c)) polja[static_cast<size_t>(c)] = razpon(s.Stolpec(c).Polje);
+  const Razpon rSklop = razpon(fSklop), rSklopN = razpon(fSklopN), rVred = razpon(fVred);
   // The row's fields as trimmed views into the row buffer: nothing is copied that is not shown.
   const auto polje = [&](int c) {
-    return cp1250::trimView(VSTOP.PoljeVrstice(a, polja[static_cast<size_t>(c)]));
+    return cp1250::trimView(izVrstice(polja[static_cast<size_t>(c)]));
   };
   std::string napaka, sklop, stevilo;
 
@@ -91,8 +111,8 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
     sklop.assign(polje(stolpec::Sklop));
     ++s.StVrstic;
     VrsticaStanje& st = s.Vrstice[static_cast<size_t>(s.StVrstic)];
-    st.Sklop.assign(VSTOP.PoljeVrstice(a, fSklop));
-    st.Sklop_N.assign(VSTOP.PoljeVrstice(a, fSklopN));
+    st.Sklop.assign(izVrstice(rSklop));
+    st.Sklop_N.assign(izVrstice(rSklopN));
 
     if (sIzborom && !vIzboru(sklop)) continue;
     if (!koda.empty() && koda != zavihek) continue;
@@ -101,7 +121,7 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
     if (izborVnos && cena) IzborList.push_back(sklop);
     if (izborStanje)
       zapisi.push_back(
-          {sklop, std::string(sub), cena, !cp1250::trimView(VSTOP.PoljeVrstice(a, fVred)).empty()});
+          {sklop, std::string(sub), cena, !cp1250::trimView(izVrstice(rVred)).empty()});
     s.VrsticaMap[static_cast<size_t>(shown)] = r;
     if (!mreza) continue;
     g.SetRowHeight(shown, g.DefaultRowHeight());
