@@ -62,6 +62,19 @@ void VstopPodatki::B_ReadRow(int a, int k) {
   s.Dat->beri(SeekLok(a, r), Vrstica.data(), Vrstica.size());
 }
 
+void VstopPodatki::B_ReadRowDele(int a, int k, const std::vector<std::pair<size_t, size_t>>& deli) {
+  BazaSlot& s = Baze[static_cast<size_t>(a)];
+  const int r = BaznaVrstica(s, k);
+  Vrstica.resize(static_cast<size_t>(s.DOL));
+  const std::int64_t zacetek = SeekLok(a, r);
+  for (const auto& [od, dolzina] : deli) {
+    if (od >= Vrstica.size() || dolzina > Vrstica.size() - od)
+      throw IoNapaka("Del vrstice " + std::to_string(od) + "+" + std::to_string(dolzina) +
+                     " je zunaj vrstice datoteke " + s.PolnaPot() + ".");
+    s.Dat->beri(zacetek + static_cast<std::int64_t>(od), Vrstica.data() + od, dolzina);
+  }
+}
+
 std::string VstopPodatki::BR_polje(int a, const std::string& mode, int c, int k) {
   BazaSlot& s = Baze[static_cast<size_t>(a)];
   if (mode.empty()) B_ReadRow(a, k);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "baza.h"
@@ -60,6 +61,9 @@ class VstopPodatki {
 
   std::int64_t SeekLok(int a, int r) const;
   void B_ReadRow(int a, int k);
+  // Reads only these byte ranges (offset, length) of the row into Vrstica, each at its place;
+  // the rest of Vrstica is left as it was. For a pass that looks at a few fields of every row.
+  void B_ReadRowDele(int a, int k, const std::vector<std::pair<size_t, size_t>>& deli);
   std::string BR_polje(int a, const std::string& mode, int c, int k);
   std::string BR_poljeIme(int a, const std::string& mode, int k, const std::string& ime);
   // Writes a value into a field of the row shown in grid row k; c <= -100 chooses the field by

@@ -38,6 +38,13 @@ void TKELMOR_DELAJ::oblikujSteviloV(int col, std::string_view besedilo, std::str
   const int sirina = d.Sirina == 0 ? 18 : d.Sirina;
   int dec = d.Dec;
   if (dec < 0) dec = d.Polje > 0 ? s.Polja[static_cast<size_t>(d.Polje)].Dec : 0;
+  // Most stored numbers are already in the sheet's form: they only need their padding.
+  if (!vrednost && VSTOP.TestProizvajalec != "?????" && JeOblikovano(t, sirina, dec)) {
+    const size_t dolg = std::max(t.size(), static_cast<size_t>(sirina));
+    izhod.assign(dolg - t.size(), ' ');
+    izhod.append(t);
+    return;
+  }
   const auto v = PreberiCelico(t, VSTOP.TestProizvajalec);
   if (!v) {
     std::string brez(t);

@@ -1,5 +1,7 @@
 // The sheet fill.
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "data/cp1250.h"
 #include "data/stolpci.h"
@@ -20,7 +22,13 @@ bool jeStevilcniStolpec(int c) {
 class IzborUjemanje {
  public:
   explicit IzborUjemanje(const std::vector<std::string>& list) : m_prazen(list.empty()) {
-    for (const std::string& v : list) m_vnosi.insert(cp1250::trim(v));
+    // The list holds a lot once for each of its rows, one after another.
+    const std::string* prejsnji = nullptr;
+    for (const std::string& v : list) {
+      if (prejsnji && v == *prejsnji) continue;
+      m_vnosi.insert(cp1250::trim(v));
+      prejsnji = &v;
+    }
   }
   bool operator()(const std::string& kljuc) const {
     if (kljuc.empty()) return !m_prazen;
@@ -101,10 +109,37 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
     return cp1250::trimView(izVrstice(polja[static_cast<size_t>(c)]));
   };
   std::string napaka, sklop, stevilo;
+  // When rows may be passed over (a pass that only gathers lots, a filter), each row's deciding
+  // fields are read first and the whole row only for a row the grid shows.
+  const bool preskakuje = !mreza || sIzborom || !koda.empty();
+  std::vector<std::pair<size_t, size_t>> kljucni;
+  {
+    std::vector<Razpon> k = {polja[stolpec::Cena_EM_ne_DDV_pop],
+                             polja[stolpec::Sklop_N],
+                             polja[stolpec::jar_p_zavihek],
+                             polja[stolpec::Sklop],
+                             rSklop,
+                             rSklopN,
+                             rVred};
+    std::sort(k.begin(), k.end(), [](const Razpon& x, const Razpon& y) { return x.od < y.od; });
+    for (const Razpon& x : k) {
+      if (x.dolzina == 0) continue;
+      // Ranges close together are read in one go.
+      if (!kljucni.empty() && x.od <= kljucni.back().first + kljucni.back().second + 64)
+        kljucni.back().second =
+            std::max(kljucni.back().first + kljucni.back().second, x.od + x.dolzina) -
+            kljucni.back().first;
+      else
+        kljucni.emplace_back(x.od, x.dolzina);
+    }
+  }
 
   for (int r = 1; r <= n; ++r) {
     s.VrsticaMap[static_cast<size_t>(r)] = r;
-    VSTOP.B_ReadRow(a, r);
+    if (preskakuje)
+      VSTOP.B_ReadRowDele(a, r, kljucni);
+    else
+      VSTOP.B_ReadRow(a, r);
     const bool cena = !polje(stolpec::Cena_EM_ne_DDV_pop).empty();
     const std::string_view sub = polje(stolpec::Sklop_N);
     const std::string_view zavihek = polje(stolpec::jar_p_zavihek);
@@ -124,6 +159,7 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
           {sklop, std::string(sub), cena, !cp1250::trimView(izVrstice(rVred)).empty()});
     s.VrsticaMap[static_cast<size_t>(shown)] = r;
     if (!mreza) continue;
+    if (preskakuje) VSTOP.B_ReadRow(a, r);
     g.SetRowHeight(shown, g.DefaultRowHeight());
     for (int c = 0; c < stolpcev; ++c) {
       const std::string_view v = polje(c);

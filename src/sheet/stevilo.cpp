@@ -293,6 +293,39 @@ std::string Stevilo::Decimalno() const {
   return (m_m < 0 && m != 0 ? "-" : "") + d;
 }
 
+bool JeOblikovano(std::string_view t, int natancnost, int decimalke) {
+  decimalke = std::max(decimalke, 0);
+  size_t i = 0;
+  if (i < t.size() && t[i] == '-') ++i;
+  const auto cifra = [&](size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
+  // The integer part: no leading zero (but a lone "0"), groups of three after the first.
+  const size_t zacetek = i;
+  while (cifra(i) && i - zacetek < 3) ++i;
+  const size_t prva = i - zacetek;
+  if (prva == 0 || (t[zacetek] == '0' && prva > 1)) return false;
+  int celih = static_cast<int>(prva);
+  while (i < t.size() && t[i] == '.') {
+    if (!cifra(i + 1) || !cifra(i + 2) || !cifra(i + 3) || t[zacetek] == '0') return false;
+    i += 4;
+    celih += 3;
+  }
+  const bool nicla = t[zacetek] == '0';
+  bool nenicelna = !nicla;
+  if (decimalke > 0) {
+    if (i >= t.size() || t[i] != ',') return false;
+    for (int k = 0; k < decimalke; ++k) {
+      if (!cifra(++i)) return false;
+      nenicelna = nenicelna || t[i] != '0';
+    }
+    ++i;
+  }
+  if (i != t.size()) return false;
+  if (t[0] == '-' && !nenicelna) return false;  // "-0,00" renders without its sign
+  // Within 64 bits, and every decimal has room within the precision.
+  const int stetih = nicla ? 0 : celih;
+  return celih + decimalke <= 18 && natancnost - stetih >= decimalke;
+}
+
 std::optional<Stevilo> PreberiCelico(std::string_view celica, std::string_view testProizvajalec) {
   const bool zamenjano = testProizvajalec == "?????";
   const char tisocice = zamenjano ? ',' : '.';

@@ -63,6 +63,12 @@ class Stevilo {
   int m_s = 0;
 };
 
+// True when `t` (trimmed) is already the sheet's rendering of its own value for `natancnost` and
+// `decimalke` ("1.234,5000" for four decimals), so that reading it with PreberiCelico (without
+// TestProizvajalec) and rendering it with OblikujV gives `t` again, left-padded. A fill copies
+// such text instead of taking it apart and putting it back together.
+bool JeOblikovano(std::string_view t, int natancnost, int decimalke);
+
 // A grid cell's (or a base field's) number text read as the sheet reads it: blanks trimmed, the
 // thousands separators removed, the decimal separator read. TestProizvajalec "?????"
 // exchanges the roles of "." and ",", as MenjajString_VP does in the sheet. nullopt for an

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "data/cp1250.h"
+
 namespace kelmor {
 namespace {
 
@@ -229,6 +233,68 @@ TEST(Stevilo, TheSixtyFourBitPathAgreesWithTheExactOneAroundItsLimits) {
               }
         }
   EXPECT_GT(primerjav, 100000);
+}
+
+// A fill copies number text that is already in the sheet's form. Whenever the check says so,
+// reading and rendering the text gives it back; and what the sheet renders passes the check.
+TEST(Stevilo, TextAlreadyInTheSheetsFormIsKnownAsSuch) {
+  std::mt19937 nakljucno(7);
+  const std::string znaki = "0123456789.,-";
+  const auto preveri = [](const std::string& t, int natancnost, int decimalke) {
+    if (!JeOblikovano(t, natancnost, decimalke)) return false;
+    const auto v = PreberiCelico(t, "");
+    EXPECT_TRUE(v) << t;
+    if (!v) return true;
+    std::string nazaj;
+    v->OblikujV(nazaj, natancnost, decimalke, natancnost);
+    EXPECT_EQ(cp1250::trim(nazaj), t) << "(" << natancnost << ", " << decimalke << ")";
+    EXPECT_EQ(nazaj.size(), std::max(t.size(), static_cast<size_t>(natancnost))) << t;
+    return true;
+  };
+  // Near misses: each must be refused or come back unchanged.
+  for (const char* t : {"0",
+                        "-0",
+                        "00",
+                        "01",
+                        "0,50",
+                        "-0,00",
+                        "-0,01",
+                        "1.234",
+                        "1.234,5",
+                        "1234",
+                        "1.23",
+                        ".123",
+                        "1..234",
+                        "1.234.567,0000",
+                        "0.123",
+                        "-1",
+                        "123.456.789.012.345.678,00",
+                        "12,",
+                        ",5",
+                        "1,2,3",
+                        "--1",
+                        "1-"})
+    for (const int natancnost : {0, 2, 4, 8, 20})
+      for (const int decimalke : {0, 1, 2, 4}) preveri(t, natancnost, decimalke);
+  int sprejetih = 0;
+  for (int k = 0; k < 200000; ++k) {
+    std::string t(1 + nakljucno() % 12, '0');
+    for (char& c : t) c = znaki[nakljucno() % znaki.size()];
+    sprejetih += preveri(t, static_cast<int>(nakljucno() % 21), static_cast<int>(nakljucno() % 5));
+  }
+  // What the sheet itself renders is recognised.
+  for (int k = 0; k < 20000; ++k) {
+    const int decimalke = static_cast<int>(nakljucno() % 5);
+    const std::string vnos =
+        std::to_string(static_cast<long long>(nakljucno() % 100000000) - 50000000) + "E-" +
+        std::to_string(nakljucno() % 6);
+    const auto v = Stevilo::Preberi(vnos, ',');
+    ASSERT_TRUE(v) << vnos;
+    std::string t;
+    v->OblikujV(t, 20, decimalke, 20);
+    ASSERT_TRUE(preveri(cp1250::trim(t), 20, decimalke)) << t;
+  }
+  EXPECT_GT(sprejetih, 100);
 }
 
 }  // namespace
