@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csetjmp>
@@ -262,6 +263,15 @@ void BazaDatoteka::zapri() {
   if (m_map) ::munmap(const_cast<char*>(m_map), m_mapLen);
   m_map = nullptr;
   m_mapLen = 0;
+}
+
+void BazaDatoteka::naprej(std::int64_t pos, std::size_t count) const noexcept {
+  if (pos < 0 || static_cast<std::size_t>(pos) >= m_mapLen) return;
+  const std::size_t konec = std::min(m_mapLen, static_cast<std::size_t>(pos) + count);
+  // A prefetch never faults, even on a page that a shortened file no longer backs.
+  for (std::size_t p = static_cast<std::size_t>(pos); p < konec; p += 64)
+    __builtin_prefetch(m_map + p);
+  __builtin_prefetch(m_map + konec - 1);
 }
 
 void BazaDatoteka::beri(std::int64_t pos, char* dest, std::size_t count) const {

@@ -51,6 +51,9 @@ class BazaDatoteka {
   // must still be the one that was read; otherwise, and when the write fails, the file keeps its
   // old bytes and IoNapaka says why.
   void beri(std::int64_t pos, char* dest, std::size_t count) const;
+  // Asks the processor to bring these bytes towards its cache ahead of a later read; nothing
+  // happens outside the mapped file. Never fails.
+  void naprej(std::int64_t pos, std::size_t count) const noexcept;
   void pisi(std::int64_t pos, const char* src, std::size_t count);
 
   static constexpr const char* kDnevnik = "-dnevnik";

@@ -62,6 +62,15 @@ void VstopPodatki::B_ReadRow(int a, int k) {
   s.Dat->beri(SeekLok(a, r), Vrstica.data(), Vrstica.size());
 }
 
+void VstopPodatki::B_NaprejDele(int a, int r,
+                                const std::vector<std::pair<size_t, size_t>>& deli) const {
+  const BazaSlot& s = Baze[static_cast<size_t>(a)];
+  if (r < 1 || r > s.ROW || !s.Dat) return;
+  const std::int64_t zacetek = SeekLok(a, r);
+  for (const auto& [od, dolzina] : deli)
+    s.Dat->naprej(zacetek + static_cast<std::int64_t>(od), dolzina);
+}
+
 void VstopPodatki::B_ReadRowDele(int a, int k, const std::vector<std::pair<size_t, size_t>>& deli) {
   BazaSlot& s = Baze[static_cast<size_t>(a)];
   const int r = BaznaVrstica(s, k);

@@ -64,6 +64,9 @@ class VstopPodatki {
   // Reads only these byte ranges (offset, length) of the row into Vrstica, each at its place;
   // the rest of Vrstica is left as it was. For a pass that looks at a few fields of every row.
   void B_ReadRowDele(int a, int k, const std::vector<std::pair<size_t, size_t>>& deli);
+  // Starts bringing these ranges of base row r (not a grid row) into the cache, for a pass
+  // that will read them a few rows later; the rows are far apart in memory.
+  void B_NaprejDele(int a, int r, const std::vector<std::pair<size_t, size_t>>& deli) const;
   std::string BR_polje(int a, const std::string& mode, int c, int k);
   std::string BR_poljeIme(int a, const std::string& mode, int k, const std::string& ime);
   // Writes a value into a field of the row shown in grid row k; c <= -100 chooses the field by

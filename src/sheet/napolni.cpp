@@ -114,13 +114,12 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
   const bool preskakuje = !mreza || sIzborom || !koda.empty();
   std::vector<std::pair<size_t, size_t>> kljucni;
   {
-    std::vector<Razpon> k = {polja[stolpec::Cena_EM_ne_DDV_pop],
-                             polja[stolpec::Sklop_N],
-                             polja[stolpec::jar_p_zavihek],
-                             polja[stolpec::Sklop],
-                             rSklop,
-                             rSklopN,
-                             rVred};
+    // Every pass keeps each row's lot and sub-lot; only a pass that gathers lots looks at the
+    // prices.
+    std::vector<Razpon> k = {polja[stolpec::Sklop_N], polja[stolpec::jar_p_zavihek],
+                             polja[stolpec::Sklop], rSklop, rSklopN};
+    if (izborVnos || izborStanje) k.push_back(polja[stolpec::Cena_EM_ne_DDV_pop]);
+    if (izborStanje) k.push_back(rVred);
     std::sort(k.begin(), k.end(), [](const Razpon& x, const Razpon& y) { return x.od < y.od; });
     for (const Razpon& x : k) {
       if (x.dolzina == 0) continue;
@@ -134,13 +133,17 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
     }
   }
 
+  const std::vector<std::pair<size_t, size_t>> cela = {{0, dolVrstice}};
   for (int r = 1; r <= n; ++r) {
     s.VrsticaMap[static_cast<size_t>(r)] = r;
-    if (preskakuje)
+    if (preskakuje) {
+      VSTOP.B_NaprejDele(a, r + 8, mreza ? cela : kljucni);
       VSTOP.B_ReadRowDele(a, r, kljucni);
-    else
+    } else {
+      VSTOP.B_NaprejDele(a, r + 4, cela);
       VSTOP.B_ReadRow(a, r);
-    const bool cena = !polje(stolpec::Cena_EM_ne_DDV_pop).empty();
+    }
+    const bool cena = (izborVnos || izborStanje) && !polje(stolpec::Cena_EM_ne_DDV_pop).empty();
     const std::string_view sub = polje(stolpec::Sklop_N);
     const std::string_view zavihek = polje(stolpec::jar_p_zavihek);
     sklop.assign(polje(stolpec::Sklop));
