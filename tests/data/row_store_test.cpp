@@ -179,7 +179,10 @@ TEST(RowStoreMapping, ReadingPagesPastTheEndOfACutFileIsAMessage) {
   ASSERT_TRUE(v.BazeOK);
   v.Baze[1].VrsticaMap = {0, 1, 2, 3, 4};
   std::filesystem::resize_file(r.baza("A"), 1000);
+  // Asking ahead for pages the file no longer has is harmless; reading them is a message.
+  v.B_NaprejDele(1, 4, {{0, 5000}});
   EXPECT_THROW(v.B_ReadRow(1, 4), IoNapaka);
+  EXPECT_THROW(v.B_ReadRowDele(1, 4, {{4990, 10}}), IoNapaka);
   EXPECT_THROW(v.PopraviPoljeIme(1, 3, "x", -100, "T"), IoNapaka);
   EXPECT_EQ(std::filesystem::file_size(r.baza("A")), 1000u);
 }
