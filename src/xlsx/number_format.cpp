@@ -84,6 +84,20 @@ std::vector<std::string_view> sections(std::string_view code) {
   return out;
 }
 
+// The sections of the code asked for last: a sheet asks for the same few codes cell after cell.
+// The views point into the kept copy of the code.
+const std::vector<std::string_view>& sectionsOf(std::string_view code) {
+  thread_local std::string last;
+  thread_local std::vector<std::string_view> split;
+  thread_local bool ready = false;
+  if (!ready || code != last) {
+    last.assign(code);
+    split = sections(last);
+    ready = true;
+  }
+  return split;
+}
+
 // The decimal digits of |value| rounded half away from zero to `decimals` places, taken from
 // its 15 significant digits as Excel does (so 2.675 rounds to 2.68).
 struct Digits {
@@ -516,7 +530,7 @@ std::string FormatNumber(double value, std::string_view formatCode) {
   // A number in a cell formatted as text (typed before the format, or written by another
   // program) shows as under General.
   if (formatCode == "@") return general(value);
-  auto secs = sections(formatCode);
+  const auto& secs = sectionsOf(formatCode);
   if (value < 0 && secs.size() >= 2 && !secs[1].empty())
     return formatSection(value, secs[1], false);
   if (value == 0 && secs.size() >= 3) return formatSection(value, secs[2], false);
@@ -524,7 +538,7 @@ std::string FormatNumber(double value, std::string_view formatCode) {
 }
 
 std::string FormatText(std::string_view text, std::string_view formatCode) {
-  auto secs = sections(formatCode);
+  const auto& secs = sectionsOf(formatCode);
   std::string_view sec;
   if (secs.size() >= 4)
     sec = secs[3];

@@ -1,6 +1,7 @@
 #include "xlsx/internal/xml_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -13,11 +14,20 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Character classes as tables: the scanner asks them of every byte of a sheet.
+enum : unsigned char { kNeIme = 1, kPosebenVBesedilu = 2, kPosebenVAtributu = 4 };
+constexpr std::array<unsigned char, 256> kRazredi = [] {
+  std::array<unsigned char, 256> t{};
+  for (const char c : {' ', '\t', '\n', '\r', '<', '>', '/', '=', '"', '\'', '!', '?', '&'})
+    t[static_cast<unsigned char>(c)] |= kNeIme;
+  for (const char c : {'&', '\r'})
+    t[static_cast<unsigned char>(c)] |= kPosebenVBesedilu | kPosebenVAtributu;
+  for (const char c : {'\n', '\t'}) t[static_cast<unsigned char>(c)] |= kPosebenVAtributu;
+  return t;
+}();
+
 // Name characters as pugixml accepts them: anything but markup, quotes, white space and "/".
-bool isNameChar(char c) {
-  return !isSpace(c) && c != '<' && c != '>' && c != '/' && c != '=' && c != '"' && c != '\'' &&
-         c != '!' && c != '?' && c != '&';
-}
+bool isNameChar(char c) { return !(kRazredi[static_cast<unsigned char>(c)] & kNeIme); }
 
 // The entity at text[i] ("&amp;", "&#10;", "&#x41;"), appended decoded; returns its length, or
 // 0 when it is none, so that the "&" stays as written (as pugixml leaves it).
@@ -76,10 +86,11 @@ bool NeedsUtf8Conversion(std::string_view xml) {
 std::string_view XmlScanner::localName() const { return LocalName(m_name); }
 
 void XmlScanner::decode(std::string_view raw, bool attribute, std::string& out) {
+  const unsigned char poseben = attribute ? kPosebenVAtributu : kPosebenVBesedilu;
   size_t plain = 0;
   for (size_t i = 0; i < raw.size(); ++i) {
-    char c = raw[i];
-    if (c != '&' && c != '\r' && !(attribute && (c == '\n' || c == '\t'))) continue;
+    const char c = raw[i];
+    if (!(kRazredi[static_cast<unsigned char>(c)] & poseben)) continue;
     out.append(raw.data() + plain, i - plain);
     plain = i + 1;
     if (c == '&') {
@@ -236,10 +247,17 @@ void XmlScanner::readRoot() {
 }
 
 bool XmlScanner::attribute(std::string_view name, std::string& out) const {
-  bool qualified = name.find(':') != std::string_view::npos;
+  // Asked for every cell: names are short, so they are compared here rather than searched.
+  const bool qualified = std::any_of(name.begin(), name.end(), [](char c) { return c == ':'; });
+  const auto prefixed = [&](std::string_view n) {
+    // "p:name" with p free of colons, not a namespace declaration.
+    if (n.size() <= name.size() || n[n.size() - name.size() - 1] != ':' ||
+        n.substr(n.size() - name.size()) != name)
+      return false;
+    return LocalName(n) == name && n.substr(0, 6) != "xmlns:";
+  };
   for (const auto& a : m_attributes) {
-    if (a.name == name ||
-        (!qualified && LocalName(a.name) == name && a.name.substr(0, 6) != "xmlns:")) {
+    if (a.name == name || (!qualified && prefixed(a.name))) {
       out.clear();
       decode(a.value, true, out);
       return true;
