@@ -1,13 +1,15 @@
 // libFuzzer target for the workbook reader. An input that starts with "PK" is a whole .xlsx
 // file. Any other input is a list of parts, each introduced by a line "==> name", packed into a
 // valid archive over a minimal workbook; so mutations reach the XML readers instead of dying
-// at the zip's checksums. Either way the reader must open the workbook or throw XlsxError, and
-// a workbook that opens must survive reading, changing and writing. The password check runs on
-// the sheet protection the input carries (in the parts form, where its spin count shows and a
-// large one is skipped for speed), and the hashing helpers run on the input's own bytes.
+// at the zip's checksums. Either way the reader must open the workbook or throw XlsxError of a
+// kind the user can be told, and a workbook that opens must survive reading, changing and writing.
+// The password check runs on the sheet protection the input carries (in the parts form, where its
+// spin count shows and a large one is skipped for speed), and the hashing helpers run on the
+// input's own bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "xlsx/internal/package.h"
@@ -101,9 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.maxPartBytes = 8u << 20;  // small enough for fast runs; the same checks as the defaults
   limits.maxTotalBytes = 16u << 20;
   limits.maxSharedStrings = 100000;
+  std::optional<Workbook> opened;
   try {
     std::string bytes = input.substr(0, 2) == "PK" ? std::string(input) : packParts(input);
-    Workbook wb = Workbook::openBytes(bytes, "fuzz.xlsx", limits);
+    opened.emplace(Workbook::openBytes(bytes, "fuzz.xlsx", limits));
+  } catch (const XlsxError& e) {
+    // The user is told why a workbook does not open by the failure's kind; Other is for bad
+    // arguments of the caller, which a file cannot cause.
+    if (e.kind() == XlsxError::Kind::Other) __builtin_trap();
+    return 0;
+  }
+  try {
+    Workbook& wb = *opened;
     int rows = std::min(wb.lastRow(), 50), columns = std::min(wb.lastColumn(), 20);
     for (int r = 1; r <= rows; ++r)
       for (int c = 1; c <= columns; ++c) {

@@ -8,6 +8,7 @@
 #include "data/sporocilo.h"
 #include "data/vstop_podatki.h"
 #include "data/zaslon.h"
+#include "excel/napaka_zvezka.h"
 #include "excel/prehod_vrstic.h"
 #include "excel/xls_koraki.h"
 #include "sheet/kelmor_delaj.h"
@@ -63,15 +64,19 @@ void IzvozImport::DelajXLS_EXPORT() {
       return;
     }
   }
+  auto neOdpre = [&](const std::string& zakaj) {
+    m_zaslon.Pisk();
+    m_zaslon.SporociloLevoZgoraj(W("Ne morem odpreti template : ") + cp1250::fromUtf8(predloga) +
+                                 "\n" + zakaj);
+  };
   std::optional<xlsx::Workbook> wb;
   try {
     Zaposlenost z(m_zaslon);
     wb.emplace(xlsx::Workbook::open(fs::path(predloga)));
+  } catch (const xlsx::XlsxError& napaka) {
+    return neOdpre(ZaslonskoBesediloZvezka(napaka));
   } catch (const std::exception& napaka) {
-    m_zaslon.Pisk();
-    m_zaslon.SporociloLevoZgoraj(W("Ne morem odpreti template : ") + cp1250::fromUtf8(predloga) +
-                                 "\n" + ZaslonskoBesedilo(napaka));
-    return;
+    return neOdpre(ZaslonskoBesedilo(napaka));
   }
 
   const BazaSlot& s = m_vstop.Baze[static_cast<size_t>(m_delaj.TrenutnaBaza)];
@@ -99,14 +104,17 @@ void IzvozImport::DelajXLS_EXPORT() {
     if (!napaka.empty()) m_delaj.SMMoj(napaka);
   }
 
+  auto neShrani = [&](const std::string& zakaj) {
+    m_zaslon.Pisk();
+    m_zaslon.SporociloLevoZgoraj(W("Ne morem shraniti ") + cp1250::fromUtf8(kopija) + "\n" + zakaj);
+  };
   try {
     Zaposlenost z(m_zaslon);
     wb->saveAs(fs::path(kopija));
+  } catch (const xlsx::XlsxError& napaka) {
+    return neShrani(ZaslonskoBesediloZvezka(napaka));
   } catch (const std::exception& napaka) {
-    m_zaslon.Pisk();
-    m_zaslon.SporociloLevoZgoraj(W("Ne morem shraniti ") + cp1250::fromUtf8(kopija) + "\n" +
-                                 ZaslonskoBesedilo(napaka));
-    return;
+    return neShrani(ZaslonskoBesedilo(napaka));
   }
   m_zaslon.Osvezi();
   DatRun(m_zaslon, m_vstop.PotExe, "IMPORT_PONUDNIK.xlsx", "");

@@ -8,6 +8,7 @@
 #include "data/vstop_podatki.h"
 #include "data/zaslon.h"
 #include "excel/izvoz_import.h"
+#include "excel/napaka_zvezka.h"
 #include "excel/prehod_vrstic.h"
 #include "excel/xls_koraki.h"
 #include "sheet/kelmor_delaj.h"
@@ -91,14 +92,18 @@ void Uvoz::SpeedButton28Click() {
 
   const std::string pot = m_zaslon.IzberiDatoteko(kFilter, m_vstop.PotExe, "IMPORT_PONUDNIK.xlsx");
   if (pot.empty()) return;
+  auto neOdpre = [&](const std::string& zakaj) {
+    m_zaslon.Pisk();
+    m_zaslon.SporociloLevoZgoraj(W("Ne morem odpreti XLS datoteke") + "\n" + zakaj);
+  };
   std::optional<xlsx::Workbook> wb;
   try {
     Zaposlenost z(m_zaslon);
     wb.emplace(xlsx::Workbook::open(std::filesystem::path(pot)));
+  } catch (const xlsx::XlsxError& e) {
+    return neOdpre(ZaslonskoBesediloZvezka(e));
   } catch (const std::exception& e) {
-    m_zaslon.Pisk();
-    m_zaslon.SporociloLevoZgoraj(W("Ne morem odpreti XLS datoteke") + "\n" + ZaslonskoBesedilo(e));
-    return;
+    return neOdpre(ZaslonskoBesedilo(e));
   }
   Uvozi(*wb);
 }

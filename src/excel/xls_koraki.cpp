@@ -8,6 +8,7 @@
 #include "data/cp1250.h"
 #include "data/sporocilo.h"
 #include "data/zaslon.h"
+#include "excel/napaka_zvezka.h"
 #include "sheet/kelmor_delaj.h"
 #include "xlsx/workbook.h"
 #include "xlsx/xlsx_error.h"
@@ -141,7 +142,7 @@ std::optional<xlsx::Workbook> OdpriZaPisanje(TKELMOR_DELAJ& delaj, Zaslon& zaslo
   try {
     wb = xlsx::Workbook::open(Pot(cilj));
   } catch (const xlsx::XlsxError& e) {
-    delaj.SMMoj(ZaslonskoBesedilo(e));
+    delaj.SMMoj(ZaslonskoBesediloZvezka(e));
     return std::nullopt;
   }
   bool zapisljiva = ZaklenjenaZaPisanje(cilj).empty();

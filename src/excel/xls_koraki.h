@@ -57,7 +57,7 @@ bool PripraviDatoteko(TKELMOR_DELAJ& delaj, Zaslon& zaslon, const std::string& p
 std::string ZaklenjenaZaPisanje(const std::string& cilj);
 
 // Opens the prepared target and runs the write test (saving it back at once). A target that
-// does not open as a workbook shows the layer's message through SMMoj; one that cannot be
+// does not open as a workbook shows why (ZaslonskoBesediloZvezka) through SMMoj; one that cannot be
 // written gives a beep and "Dostop do " + cilj + " ni mogoČ !" through SMMoj. nullopt then.
 std::optional<xlsx::Workbook> OdpriZaPisanje(TKELMOR_DELAJ& delaj, Zaslon& zaslon,
                                              const std::string& cilj);

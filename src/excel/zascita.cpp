@@ -9,6 +9,7 @@
 #include "data/cp1250.h"
 #include "data/vstop_podatki.h"
 #include "data/zaslon.h"
+#include "excel/napaka_zvezka.h"
 #include "excel/xls_koraki.h"
 #include "excel/zascita_lista.h"
 #include "xlsx/xlsx_error.h"
@@ -71,7 +72,7 @@ std::string Zascita::Zasciti(const std::string& pot) const {
     if (std::string razlog = NiZapisljiva(pot); !razlog.empty()) return razlog;
     wb.save();
   } catch (const xlsx::XlsxError& e) {
-    return e.what();
+    return BesediloNapakeZvezka(e);
   }
   return {};
 }
@@ -86,7 +87,7 @@ std::string Zascita::Odkleni(const std::string& pot) const {
     if (std::string razlog = NiZapisljiva(pot); !razlog.empty()) return razlog;
     wb.save();
   } catch (const xlsx::XlsxError& e) {
-    return e.what();
+    return BesediloNapakeZvezka(e);
   }
   return {};
 }
@@ -102,7 +103,7 @@ std::string Zascita::Zakleni(const std::string& pot) const {
     if (std::string razlog = NiZapisljiva(pot); !razlog.empty()) return razlog;
     wb.save();
   } catch (const xlsx::XlsxError& e) {
-    return e.what();
+    return BesediloNapakeZvezka(e);
   }
   return {};
 }

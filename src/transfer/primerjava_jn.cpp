@@ -1,9 +1,12 @@
 #include "transfer/primerjava_jn.h"
 
 #include "data/cp1250.h"
+#include "data/sporocilo.h"
+#include "excel/napaka_zvezka.h"
 #include "excel/primerjava.h"
 #include "excel/xls_koraki.h"
 #include "transfer/zbirka_jn.h"
+#include "xlsx/xlsx_error.h"
 
 namespace kelmor {
 
@@ -22,6 +25,11 @@ std::string PrimerjavaJN::PrimerjavaPonudbClick() {
   if (!baza) return {};
   const std::string pripona = cp1250::toUtf8(m_prenos.Edit39);
   const std::string povpID = cp1250::toUtf8(m_prenos.Edit40);
+  auto neNaredi = [&](const std::string& zakaj) {
+    m_zaslon.Pisk();
+    m_zaslon.Sporocilo(W("Primerjave ponudb ni mogoče narediti:\n") + zakaj);
+    return std::string();
+  };
   try {
     Zaposlenost z(m_zaslon);
     std::vector<PonudbaPrimerjave> ponudbe = PonudbeIzBazeJN(*baza, pripona, povpID);
@@ -31,10 +39,10 @@ std::string PrimerjavaJN::PrimerjavaPonudbClick() {
       return {};
     }
     PrimerjavaPonudb(std::move(ponudbe)).Zapisi(cilj);
+  } catch (const xlsx::XlsxError& e) {
+    return neNaredi(ZaslonskoBesediloZvezka(e));
   } catch (const std::exception& e) {
-    m_zaslon.Pisk();
-    m_zaslon.Sporocilo(W("Primerjave ponudb ni mogoče narediti:\n") + cp1250::fromUtf8(e.what()));
-    return {};
+    return neNaredi(ZaslonskoBesedilo(e));
   }
   DatRun(m_zaslon, m_vstop.PotExe, kDatoteka, "");
   return cilj;

@@ -133,7 +133,7 @@ struct Workbook::Impl {
   std::vector<pugi::xml_node> sheetNodes() const;
   // Throws XlsxError when `name` cannot name a sheet beside the others (`self` excepted).
   void checkSheetName(std::string_view name, pugi::xml_node self) const;
-  XlsxError fail(const std::string& what) const;
+  XlsxError fail(XlsxError::Kind kind, const std::string& what) const;
   void updateParts();
   void checkCell(int row, int column) const;
   pugi::xml_node printTitlesName() const;
@@ -253,7 +253,8 @@ Workbook Workbook::create(std::string_view sheetName) {
 void Workbook::Impl::load(Package pkg, const ReadLimits& limits) {
   package = std::move(pkg);
   if (!package.has(ContentTypes::kPart))
-    throw fail("not an .xlsx workbook (part [Content_Types].xml is missing)");
+    throw fail(XlsxError::Kind::NotAWorkbook,
+               "not an .xlsx workbook (part [Content_Types].xml is missing)");
   locateWorkbook();
   std::string relsPart = RelationshipsPartOf(workbookPart);
   Relationships rels = Relationships::parse(package.part(relsPart), package.label(), relsPart);
@@ -302,8 +303,8 @@ void Workbook::Impl::load(Package pkg, const ReadLimits& limits) {
   formatCache.clear();
 }
 
-XlsxError Workbook::Impl::fail(const std::string& what) const {
-  return XlsxError(package.label() + ": " + what);
+XlsxError Workbook::Impl::fail(XlsxError::Kind kind, const std::string& what) const {
+  return XlsxError(kind, package.label(), what);
 }
 
 void Workbook::Impl::locateWorkbook() {
@@ -312,10 +313,11 @@ void Workbook::Impl::locateWorkbook() {
                      .targetOfType("/officeDocument");
   if (!workbookPart.empty()) workbookPart = ResolvePartName("", workbookPart);
   if (workbookPart.empty())
-    throw fail("not an .xlsx workbook (no workbook part is named in _rels/.rels)");
+    throw fail(XlsxError::Kind::NotAWorkbook,
+               "not an .xlsx workbook (no workbook part is named in _rels/.rels)");
   xml::load(workbookXml, package.part(workbookPart), package.label(), workbookPart);
   if (!xml::is(workbookXml.document_element(), "workbook"))
-    throw fail("part " + workbookPart + " is not a workbook");
+    throw fail(XlsxError::Kind::NotAWorkbook, "part " + workbookPart + " is not a workbook");
 }
 
 void Workbook::Impl::locateActiveSheet(const std::vector<Relationships::Entry>& rels) {
@@ -324,7 +326,7 @@ void Workbook::Impl::locateActiveSheet(const std::vector<Relationships::Entry>& 
   for (pugi::xml_node s = xml::child(xml::child(root, "sheets"), "sheet"); s;
        s = xml::next(s, "sheet"))
     sheets.push_back(s);
-  if (sheets.empty()) throw fail("the workbook has no sheets");
+  if (sheets.empty()) throw fail(XlsxError::Kind::Damaged, "the workbook has no sheets");
   long active = xml::integer(
       xml::value(xml::child(xml::child(root, "bookViews"), "workbookView"), "activeTab"), 0);
   if (active < 0 || size_t(active) >= sheets.size()) active = 0;
@@ -337,9 +339,11 @@ void Workbook::Impl::locateActiveSheet(const std::vector<Relationships::Entry>& 
     if (e.type.ends_with("/sharedStrings")) stringsPart = ResolvePartName(base, e.target);
   }
   if (sheetPart.empty())
-    throw fail("the active sheet \"" + std::string(xml::value(sheetNode, "name")) +
-               "\" has no part");
-  if (!package.has(sheetPart)) throw fail("part " + sheetPart + " of the active sheet is missing");
+    throw fail(
+        XlsxError::Kind::Damaged,
+        "the active sheet \"" + std::string(xml::value(sheetNode, "name")) + "\" has no part");
+  if (!package.has(sheetPart))
+    throw fail(XlsxError::Kind::Damaged, "part " + sheetPart + " of the active sheet is missing");
 }
 
 std::string Workbook::Impl::label() const { return file.empty() ? package.label() : file.string(); }
@@ -382,7 +386,8 @@ std::string Workbook::sheetName() const { return xml::value(m_impl->sheetNode, "
 
 void Workbook::Impl::checkSheetName(std::string_view name, pugi::xml_node self) const {
   auto bad = [&](const char* why) {
-    return XlsxError(label() + ": \"" + std::string(name) + "\" cannot name a sheet: " + why);
+    return XlsxError(XlsxError::Kind::Other, label(),
+                     "\"" + std::string(name) + "\" cannot name a sheet: " + why);
   };
   if (name.empty()) throw bad("the name is empty");
   if (Utf8Length(name) > 31) throw bad("it is longer than 31 characters");
@@ -409,8 +414,9 @@ void Workbook::setSheetName(std::string_view name) {
 
 void Workbook::Impl::checkCell(int row, int column) const {
   if (row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn)
-    throw XlsxError(label() + ": cell (row " + std::to_string(row) + ", column " +
-                    std::to_string(column) + ") is outside the sheet");
+    throw XlsxError(XlsxError::Kind::Other, label(),
+                    "cell (row " + std::to_string(row) + ", column " + std::to_string(column) +
+                        ") is outside the sheet");
 }
 
 const std::string& Workbook::Impl::formatCodeOf(uint32_t style) const {
@@ -453,15 +459,16 @@ void Workbook::setValue(int row, int column, std::string_view text) {
 void Workbook::setValue(std::string_view a1, std::string_view text) {
   auto pos = ParseCell(a1);
   if (!pos)
-    throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "\"" + std::string(a1) + "\" is not a cell address");
   setValue(pos->row, pos->column, text);
 }
 
 void Workbook::setNumber(int row, int column, double value) {
   m_impl->checkCell(row, column);
   if (!std::isfinite(value))
-    throw XlsxError(m_impl->label() + ": cell " + CellRC(row, column) +
-                    " cannot hold an infinite or undefined number");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "cell " + CellRC(row, column) + " cannot hold an infinite or undefined number");
   Cell& c = m_impl->sheet.cell(row, column);
   clearContent(m_impl->sheet, c);
   c.type = CellType::Number;
@@ -471,11 +478,12 @@ void Workbook::setNumber(int row, int column, double value) {
 void Workbook::setText(int row, int column, std::string_view text) {
   m_impl->checkCell(row, column);
   if (!IsValidUtf8(text))
-    throw XlsxError(m_impl->label() + ": the text for cell " + CellRC(row, column) +
-                    " is not valid UTF-8");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "the text for cell " + CellRC(row, column) + " is not valid UTF-8");
   if (Utf8Length(text) > kMaxCellText)
-    throw XlsxError(m_impl->label() + ": the text for cell " + CellRC(row, column) +
-                    " is longer than 32767 characters");
+    throw XlsxError(
+        XlsxError::Kind::Other, m_impl->label(),
+        "the text for cell " + CellRC(row, column) + " is longer than 32767 characters");
   uint32_t index = m_impl->strings.add(text);
   Cell& c = m_impl->sheet.cell(row, column);
   clearContent(m_impl->sheet, c);
@@ -486,8 +494,9 @@ void Workbook::setText(int row, int column, std::string_view text) {
 void Workbook::setFormula(int row, int column, std::string_view formula) {
   m_impl->checkCell(row, column);
   if (formula.empty() || !IsValidUtf8(formula) || formula.size() > 8192)
-    throw XlsxError(m_impl->label() + ": the formula for cell " + CellRC(row, column) +
-                    " is empty, too long or not UTF-8");
+    throw XlsxError(
+        XlsxError::Kind::Other, m_impl->label(),
+        "the formula for cell " + CellRC(row, column) + " is empty, too long or not UTF-8");
   Cell& c = m_impl->sheet.cell(row, column);
   clearContent(m_impl->sheet, c);
   auto f = std::make_unique<Formula>();
@@ -537,7 +546,8 @@ CellValue Workbook::value(int row, int column) const {
 CellValue Workbook::value(std::string_view a1) const {
   auto pos = ParseCell(a1);
   if (!pos)
-    throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "\"" + std::string(a1) + "\" is not a cell address");
   return value(pos->row, pos->column);
 }
 
@@ -566,7 +576,8 @@ std::string Workbook::displayText(int row, int column) const {
 std::string Workbook::displayText(std::string_view a1) const {
   auto pos = ParseCell(a1);
   if (!pos)
-    throw XlsxError(m_impl->label() + ": \"" + std::string(a1) + "\" is not a cell address");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "\"" + std::string(a1) + "\" is not a cell address");
   return displayText(pos->row, pos->column);
 }
 
@@ -605,7 +616,7 @@ template <typename Change>
 void Workbook::Impl::restyle(const CellRange& range, Change change) {
   if (range.row1 < 1 || range.column1 < 1 || range.row2 > kMaxRow || range.column2 > kMaxColumn ||
       range.row1 > range.row2 || range.column1 > range.column2)
-    throw XlsxError(label() + ": the range is outside the sheet");
+    throw XlsxError(XlsxError::Kind::Other, label(), "the range is outside the sheet");
   std::unordered_map<uint32_t, uint32_t> memo;
   auto map = [&](uint32_t style) {
     auto it = memo.find(style);
@@ -620,8 +631,8 @@ void Workbook::Impl::restyle(const CellRange& range, Change change) {
   if (!columns && !rows) {
     long long area = (long long)(range.row2 - range.row1 + 1) * (range.column2 - range.column1 + 1);
     if (area > kMaxCellsPerCall)
-      throw XlsxError(label() + ": the range " + range.toString() +
-                      " has too many cells to format one by one");
+      throw XlsxError(XlsxError::Kind::Other, label(),
+                      "the range " + range.toString() + " has too many cells to format one by one");
     for (int r = range.row1; r <= range.row2; ++r)
       for (int c = range.column1; c <= range.column2; ++c) {
         Cell& cell = sheet.cell(r, c);
@@ -659,8 +670,8 @@ void Workbook::Impl::restyle(const CellRange& range, Change change) {
 
 void Workbook::setNumberFormat(const CellRange& range, std::string_view formatCode) {
   if (formatCode.empty() || formatCode.size() > 255 || !IsValidUtf8(formatCode))
-    throw XlsxError(m_impl->label() + ": \"" + std::string(formatCode.substr(0, 60)) +
-                    "\" is not a number format");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "\"" + std::string(formatCode.substr(0, 60)) + "\" is not a number format");
   uint32_t id = m_impl->styles.addNumberFormat(formatCode);
   m_impl->restyle(range, [&](Xf& x) { x.numFmtId = id; });
 }
@@ -675,8 +686,8 @@ void Workbook::setBold(const CellRange& range, bool bold) {
 
 void Workbook::setFontSize(const CellRange& range, double points) {
   if (!(points >= 1 && points <= 409))
-    throw XlsxError(m_impl->label() + ": a font size of " + std::to_string(points) +
-                    " points is outside 1 to 409");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "a font size of " + std::to_string(points) + " points is outside 1 to 409");
   m_impl->restyle(range, [&](Xf& x) {
     Font f = m_impl->styles.font(x.fontId);
     f.size = points;
@@ -686,8 +697,9 @@ void Workbook::setFontSize(const CellRange& range, double points) {
 
 void Workbook::setFillColorIndex(const CellRange& range, int colorIndex) {
   if (colorIndex < 1 || colorIndex > 56)
-    throw XlsxError(m_impl->label() + ": colour index " + std::to_string(colorIndex) +
-                    " is outside Excel's palette (1 to 56)");
+    throw XlsxError(
+        XlsxError::Kind::Other, m_impl->label(),
+        "colour index " + std::to_string(colorIndex) + " is outside Excel's palette (1 to 56)");
   // The file numbers the palette from 0 with eight fixed colours first.
   Fill fill;
   fill.pattern = "solid";
@@ -739,7 +751,7 @@ void Workbook::mergeCells(const CellRange& range) {
   try {
     m_impl->sheet.addMerge(range);
   } catch (const XlsxError& e) {
-    throw XlsxError(m_impl->label() + ": " + e.what());
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(), e.what());
   }
 }
 
@@ -754,8 +766,8 @@ double Workbook::columnWidth(int column) const {
 void Workbook::setColumnWidth(int column, double characters) {
   m_impl->checkCell(1, column);
   if (!(characters >= 0 && characters <= 255))
-    throw XlsxError(m_impl->label() + ": a column width of " + std::to_string(characters) +
-                    " is outside 0 to 255");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "a column width of " + std::to_string(characters) + " is outside 0 to 255");
   ColumnInfo& info = m_impl->sheet.column(column);
   info.hidden = characters == 0;
   info.width = characters == 0 ? info.width : storedFromChars(characters);
@@ -843,8 +855,8 @@ double Workbook::rowHeight(int row) const {
 void Workbook::setRowHeight(int row, double points) {
   m_impl->checkCell(row, 1);
   if (!(points >= 0 && points <= 409.5))
-    throw XlsxError(m_impl->label() + ": a row height of " + std::to_string(points) +
-                    " points is outside 0 to 409.5");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "a row height of " + std::to_string(points) + " points is outside 0 to 409.5");
   Row& r = m_impl->sheet.row(row);
   r.hidden = points == 0;
   if (points > 0) r.height = points;
@@ -856,7 +868,7 @@ void Workbook::insertRow(int row) {
   try {
     m_impl->sheet.insertRow(row, sheetName());
   } catch (const XlsxError& e) {
-    throw XlsxError(m_impl->label() + ": " + e.what());
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(), e.what());
   }
   SheetChange change{SheetChange::Kind::InsertRows, row, 1};
   for (pugi::xml_node d = xml::child(
@@ -895,7 +907,7 @@ constexpr char kPrintTitles[] = "_xlnm.Print_Titles";
 
 void Workbook::setPageSetup(const PageSetup& setup) {
   auto bad = [&](const std::string& what) {
-    return XlsxError(m_impl->label() + ": the page setup is refused: " + what);
+    return XlsxError(XlsxError::Kind::Other, m_impl->label(), "the page setup is refused: " + what);
   };
   // The paper codes of the file format run from 1 to 118.
   if (setup.paperSize < 1 || setup.paperSize > 118)
@@ -949,8 +961,9 @@ pugi::xml_node Workbook::Impl::printTitlesName() const {
 
 void Workbook::setPrintTitleRows(int first, int last) {
   if (first < 1 || last < first || last > kMaxRow)
-    throw XlsxError(m_impl->label() + ": rows " + std::to_string(first) + " to " +
-                    std::to_string(last) + " cannot be the print titles");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "rows " + std::to_string(first) + " to " + std::to_string(last) +
+                        " cannot be the print titles");
   std::string text =
       QuoteSheetName(sheetName()) + "!$" + std::to_string(first) + ":$" + std::to_string(last);
   pugi::xml_node d = m_impl->printTitlesName();
@@ -996,12 +1009,13 @@ std::optional<std::pair<int, int>> Workbook::printTitleRows() const {
 
 void Workbook::addProtectedRange(std::string_view title, const CellRange& range) {
   if (title.empty() || title.size() > 255 || !IsValidUtf8(title))
-    throw XlsxError(m_impl->label() + ": \"" + std::string(title.substr(0, 60)) +
-                    "\" cannot be the title of an allowed-edit range");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "\"" + std::string(title.substr(0, 60)) +
+                        "\" cannot be the title of an allowed-edit range");
   for (const auto& existing : protectedRanges())
     if (SameSheetName(existing.title, title))
-      throw XlsxError(m_impl->label() + ": an allowed-edit range is already called \"" +
-                      std::string(title) + "\"");
+      throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                      "an allowed-edit range is already called \"" + std::string(title) + "\"");
   AddProtectedRange(m_impl->sheet, title, range.toString());
 }
 
@@ -1034,11 +1048,13 @@ bool Workbook::unprotect(std::string_view password) {
   std::string_view algorithm = xml::value(p, "algorithmName");
   if (!algorithm.empty()) {
     if (algorithm != "SHA-512")
-      throw XlsxError(m_impl->label() + ": the sheet is protected with " + std::string(algorithm) +
-                      ", which this program cannot check");
+      throw XlsxError(XlsxError::Kind::Unsupported, m_impl->label(),
+                      "the sheet is protected with " + std::string(algorithm) +
+                          ", which this program cannot check");
     long spin = xml::integer(xml::value(p, "spinCount"), -1);
     if (spin < 0 || spin > kMaxSpinCount)
-      throw XlsxError(m_impl->label() + ": the sheet protection has an unusable spin count");
+      throw XlsxError(XlsxError::Kind::Damaged, m_impl->label(),
+                      "the sheet protection has an unusable spin count");
     auto salt = Base64Decode(xml::value(p, "saltValue"));
     right = SpinHash(password, salt, uint32_t(spin)) == xml::value(p, "hashValue");
   } else if (std::string_view legacy = xml::value(p, "password"); !legacy.empty()) {
@@ -1062,7 +1078,7 @@ ProtectionHash Workbook::hashPassword(std::string_view password) {
 
 void Workbook::protectWithHash(const ProtectionHash& hash) {
   auto bad = [&](const std::string& why) {
-    return XlsxError(m_impl->label() + ": cannot protect the sheet: " + why);
+    return XlsxError(XlsxError::Kind::Other, m_impl->label(), "cannot protect the sheet: " + why);
   };
   if (hash.algorithm != "SHA-512")
     throw bad("the password hash is " + hash.algorithm.substr(0, 40) + ", not SHA-512");
@@ -1116,7 +1132,8 @@ void Workbook::Impl::activate(pugi::xml_node node) {
       node,
       Relationships::parse(package.part(relsPart), package.label(), relsPart).internalEntries());
   const std::string name(xml::value(node, "name"));
-  if (part.empty() || !package.has(part)) throw fail("the sheet \"" + name + "\" has no part");
+  if (part.empty() || !package.has(part))
+    throw fail(XlsxError::Kind::Damaged, "the sheet \"" + name + "\" has no part");
   // The new sheet is read before anything changes, so that a damaged part leaves the workbook
   // on the sheet it was.
   Worksheet next;
@@ -1167,8 +1184,9 @@ int Workbook::activeSheet() const { return m_impl->sheetIndex(); }
 void Workbook::activateSheet(int index) {
   const auto nodes = m_impl->sheetNodes();
   if (index < 0 || size_t(index) >= nodes.size())
-    throw XlsxError(m_impl->label() + ": the workbook has no sheet " + std::to_string(index) +
-                    " (it has " + std::to_string(nodes.size()) + ")");
+    throw XlsxError(XlsxError::Kind::Other, m_impl->label(),
+                    "the workbook has no sheet " + std::to_string(index) + " (it has " +
+                        std::to_string(nodes.size()) + ")");
   m_impl->activate(nodes[size_t(index)]);
 }
 

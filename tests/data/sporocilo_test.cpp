@@ -8,6 +8,7 @@
 
 #include "data/cp1250.h"
 #include "data/vstop_podatki.h"
+#include "excel/napaka_zvezka.h"
 #include "razpis.h"
 #include "xlsx/workbook.h"
 
@@ -73,6 +74,16 @@ TEST(Sporocilo, EveryFailureShowsTheFolderWithItsSlovenianLetters) {
            xlsx::Workbook::open(r.pot() + "IMPORT_PONUDNIK.xlsx");
            return std::string();
          });
+       }},
+      {"a broken workbook as the features word it",
+       [](Razpis& r) {
+         r.datoteka("IMPORT_PONUDNIK.xlsx", "PK not really a workbook");
+         try {
+           xlsx::Workbook::open(r.pot() + "IMPORT_PONUDNIK.xlsx");
+         } catch (const xlsx::XlsxError& e) {
+           return ZaslonskoBesediloZvezka(e);
+         }
+         return std::string();
        }},
       {"a file call of the standard library",
        [](Razpis& r) {

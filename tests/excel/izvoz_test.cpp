@@ -160,8 +160,8 @@ TEST(Izvoz, MissingTemplateLockedCopyAndBrokenTemplateAreReported) {
   p.zaslon.pocisti();
   EXPECT_FALSE(p.izvozi());
   ASSERT_EQ(p.zaslon.levoZgoraj.size(), 1u);
-  EXPECT_EQ(p.zaslon.levoZgoraj[0].rfind("Ne morem odpreti template : " + predloga + "\n", 0), 0u)
-      << p.zaslon.levoZgoraj[0];
+  EXPECT_EQ(p.zaslon.levoZgoraj[0], "Ne morem odpreti template : " + predloga + "\nDatoteka " +
+                                        predloga + " ni delovni zvezek Excel (.xlsx).");
 }
 
 }  // namespace

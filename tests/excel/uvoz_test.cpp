@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "data/cp1250.h"
@@ -18,6 +19,16 @@ using test::DemoPonudnik;
 
 const std::string kCrte(43, '-');
 const std::string kZvezdice(34, '*');
+
+// The start of a workbook saved with a password to open: an OLE compound file whose directory
+// names the stream that holds the encrypted workbook.
+std::string ZaklenjenZGeslom() {
+  std::string b("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  b.resize(512, '\0');
+  for (char c : std::string("EncryptedPackage")) b.append({c, '\0'});
+  b.resize(1024, '\0');
+  return b;
+}
 
 // The workbook columns of the bidder: trade name, catalogue number, ident, maker, units,
 // price, VAT (no ident without Ident).
@@ -266,12 +277,39 @@ TEST(Uvoz, RefusalsNeedAnOpenEntryTheWholeSheetAndAWorkbook) {
   EXPECT_TRUE(p.zaslon.sporocila.empty());
   EXPECT_FALSE(p.kelmor().Porocilo().Viden);
 
-  p.razpis.datoteka("pokvarjen.xlsx", "PK no workbook");
-  p.uvozi(p.mapa() + "pokvarjen.xlsx");
-  ASSERT_EQ(p.zaslon.levoZgoraj.size(), 1u);
-  EXPECT_EQ(p.zaslon.levoZgoraj[0].rfind("Ne morem odpreti XLS datoteke\n", 0), 0u);
-  EXPECT_EQ(p.zaslon.piski, 1);
-  EXPECT_FALSE(p.kelmor().Porocilo().Viden);
+  // A workbook that does not open says why in the bidder's words; "{}" stands for its path.
+  const std::string izvozen = p.razpis.beri("IMPORT_PONUDNIK.xlsx");
+  const struct {
+    const char* ime;
+    std::optional<std::string> vsebina;  // nullopt: no such file
+    std::string zakaj;
+    bool zacetek;  // the message only starts so (the layer's details follow)
+  } pokvarjeni[] = {
+      {"no workbook", "PK no workbook", "Datoteka {} ni delovni zvezek Excel (.xlsx).", false},
+      {"an empty file", "", "Datoteka {} ni delovni zvezek Excel (.xlsx).", false},
+      {"a missing file", std::nullopt, "Datoteke {} ni mogoče prebrati: datoteka ne obstaja.",
+       false},
+      {"a password to open", ZaklenjenZGeslom(),
+       "Delovni zvezek {} je zaklenjen z geslom za odpiranje: shranite ga brez gesla in "
+       "poskusite znova.",
+       false},
+      {"cut off", izvozen.substr(0, izvozen.size() - 100),
+       "Delovni zvezek {} je poškodovan, zato ga ni mogoče prebrati.\nPodrobnosti: ", true},
+  };
+  for (const auto& c : pokvarjeni) {
+    const std::string pot = p.mapa() + "pokvarjen.xlsx";
+    std::filesystem::remove(pot);
+    if (c.vsebina) p.razpis.datoteka("pokvarjen.xlsx", *c.vsebina);
+    p.zaslon.pocisti();
+    p.uvozi(pot);
+    std::string pricakovano = "Ne morem odpreti XLS datoteke\n" + c.zakaj;
+    pricakovano.replace(pricakovano.find("{}"), 2, pot);
+    ASSERT_EQ(p.zaslon.levoZgoraj.size(), 1u) << c.ime;
+    const std::string& pokazano = p.zaslon.levoZgoraj[0];
+    EXPECT_EQ(c.zacetek ? pokazano.substr(0, pricakovano.size()) : pokazano, pricakovano) << c.ime;
+    EXPECT_EQ(p.zaslon.piski, 1) << c.ime;
+    EXPECT_FALSE(p.kelmor().Porocilo().Viden) << c.ime;
+  }
 
   EXPECT_TRUE(p.baza() == prej);
 }

@@ -222,12 +222,12 @@ TEST(OdpriZaPisanje, ATargetOpenInLibreOfficeOrReadOnlyFailsTheWriteTest) {
   }
 }
 
-TEST(OdpriZaPisanje, ATargetThatIsNoWorkbookIsReportedWithTheLayersMessage) {
+TEST(OdpriZaPisanje, ATargetThatIsNoWorkbookIsReportedInTheUsersWords) {
   Okolje o;
   o.razpis.datoteka("cilj.xlsx", "ni zvezek");
   EXPECT_FALSE(OdpriZaPisanje(o.delaj, o.zaslon, o.pot("cilj.xlsx")).has_value());
-  ASSERT_EQ(o.zaslon.sporocila.size(), 1u);
-  EXPECT_NE(o.zaslon.sporocila[0].find("cilj.xlsx"), std::string::npos) << o.zaslon.sporocila[0];
+  EXPECT_EQ(o.zaslon.sporocila, std::vector<std::string>{"Datoteka " + o.pot("cilj.xlsx") +
+                                                         " ni delovni zvezek Excel (.xlsx)."});
 }
 
 }  // namespace

@@ -323,12 +323,14 @@ std::vector<Napaka> Napake() {
   return {
       {"OdpriWithoutAbcdef", "abcdef.xlsx", nic, Odpri, "Ne morem odkleniti {}.\nDatoteke ni."},
       {"ZopriWithoutAbcdef", "abcdef.xlsx", nic, Zapri, "Ne morem zakleniti {}.\nDatoteke ni."},
-      {"OdpriNotAWorkbook", "abcdef.xlsx", NiZvezek, Odpri, "Ne morem odkleniti {}.\n{}: ", true},
-      {"ZopriNotAWorkbook", "abcdef.xlsx", NiZvezek, Zapri, "Ne morem zakleniti {}.\n{}: ", true},
+      {"OdpriNotAWorkbook", "abcdef.xlsx", NiZvezek, Odpri,
+       "Ne morem odkleniti {}.\nDatoteka {} ni delovni zvezek Excel (.xlsx)."},
+      {"ZopriNotAWorkbook", "abcdef.xlsx", NiZvezek, Zapri,
+       "Ne morem zakleniti {}.\nDatoteka {} ni delovni zvezek Excel (.xlsx)."},
       {"ZasciziNotAWorkbook", "IMPORT.xlsx", NiZvezek, Zasciti("IMPORT.xlsx"),
-       "Ne morem zaščititi {}.\n{}: ", true},
+       "Ne morem zaščititi {}.\nDatoteka {} ni delovni zvezek Excel (.xlsx)."},
       {"IzberiNotAWorkbook", "x.xlsx", NiZvezek, Izberi("x.xlsx"),
-       "Ne morem odkleniti {}.\n{}: ", true},
+       "Ne morem odkleniti {}.\nDatoteka {} ni delovni zvezek Excel (.xlsx)."},
       {"OdpriReadOnly", "abcdef.xlsx",
        [](const std::string& p) {
          ZavarovanPreskusno(p);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -35,7 +36,9 @@ TEST(PripraviProces, ASaveOverTheFileSizeLimitFailsWithAMessage) {
     try {
       wb.saveAs(pot);
     } catch (const xlsx::XlsxError& e) {
-      ::_exit(std::string(e.what()).find(pot + ": cannot save: ") == 0 ? 0 : 2);
+      const bool told = std::string(e.what()).find(pot + ": cannot save: ") == 0 &&
+                        e.kind() == xlsx::XlsxError::Kind::CannotSave && e.errorNumber() == EFBIG;
+      ::_exit(told ? 0 : 2);
     }
     ::_exit(3);
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <initializer_list>
 
 #include "fixtures.h"
 #include "xlsx/workbook.h"
@@ -66,44 +68,78 @@ std::string withStatedSize(std::string zip, const std::string& part, int64_t del
   return zip;
 }
 
+// The archive with the part marked as encrypted in its local header and the central directory.
+std::string withEncryptedPart(std::string zip, const std::string& part) {
+  for (size_t at = zip.find("PK\x01\x02"); at != std::string::npos;
+       at = zip.find("PK\x01\x02", at + 4)) {
+    auto u = [&](size_t o, int bytes) {
+      size_t v = 0;
+      for (int k = bytes - 1; k >= 0; --k) v = v << 8 | uint8_t(zip[o + size_t(k)]);
+      return v;
+    };
+    if (zip.compare(at + 46, u(at + 28, 2), part) != 0) continue;
+    zip[at + 8] = char(zip[at + 8] | 1);
+    const size_t local = u(at + 42, 4);
+    zip[local + 6] = char(zip[local + 6] | 1);
+  }
+  return zip;
+}
+
+// An OLE compound file with the named streams in its directory: how a workbook with a password
+// to open is stored (EncryptionInfo, EncryptedPackage), and an old binary workbook (Workbook).
+std::string compoundFile(std::initializer_list<std::string> streams) {
+  std::string bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  bytes.resize(512, '\0');
+  for (const std::string& name : streams) {
+    std::string entry;
+    for (char c : name) entry.append({c, '\0'});
+    entry.resize(128, '\0');
+    bytes += entry;
+  }
+  return bytes;
+}
+
 struct BadCase {
   const char* name;
   std::function<std::string()> bytes;
   const char* message;  // a piece of the expected message
+  XlsxError::Kind kind;
 };
 
-TEST(ExcelBadWorkbook, EachDefectGetsAClearMessage) {
+TEST(ExcelBadWorkbook, EachDefectGetsAClearMessageAndItsKind) {
   using test::MinimalParts;
   using test::ZipOf;
+  using Kind = XlsxError::Kind;
   const Parts good = MinimalParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
   const BadCase cases[] = {
-      {"text file", [] { return std::string("Sklop;Opis\n1;gaza\n"); }, "not a zip archive"},
-      {"empty file", [] { return std::string(); }, "not a zip archive"},
+      {"text file", [] { return std::string("Sklop;Opis\n1;gaza\n"); }, "not a zip archive",
+       Kind::NotAWorkbook},
+      {"empty file", [] { return std::string(); }, "not a zip archive", Kind::NotAWorkbook},
       {"cut-off zip",
        [&] {
          std::string z = ZipOf(good);
          return z.substr(0, z.size() / 2);
        },
-       "bad.xlsx: "},
+       "bad.xlsx: ", Kind::Damaged},
       {"no content types", [&] { return ZipOf(withoutPart(good, "[Content_Types].xml")); },
-       "[Content_Types].xml is missing"},
+       "[Content_Types].xml is missing", Kind::NotAWorkbook},
       {"no package relationships", [&] { return ZipOf(withoutPart(good, "_rels/.rels")); },
-       "part _rels/.rels is missing"},
+       "part _rels/.rels is missing", Kind::Damaged},
       {"no sheet part", [&] { return ZipOf(withoutPart(good, "xl/worksheets/sheet1.xml")); },
-       "part xl/worksheets/sheet1.xml of the active sheet is missing"},
+       "part xl/worksheets/sheet1.xml of the active sheet is missing", Kind::Damaged},
       {"broken sheet XML",
        [&] { return ZipOf(withPart(good, "xl/worksheets/sheet1.xml", kSheet + "<row r=\"1\">")); },
-       "xl/worksheets/sheet1.xml is not well-formed XML"},
+       "xl/worksheets/sheet1.xml is not well-formed XML", Kind::Damaged},
       {"broken workbook XML",
        [&] { return ZipOf(withPart(good, "xl/workbook.xml", "<workbook><sheets>")); },
-       "xl/workbook.xml is not well-formed XML"},
+       "xl/workbook.xml is not well-formed XML", Kind::Damaged},
       {"broken styles",
        [&] {
          Parts p = withPart(good, "xl/styles.xml", "<styleSheet><fonts>");
          p = withPart(p, "xl/_rels/workbook.xml.rels", relsWith("styles", "styles.xml"));
          return ZipOf(p);
        },
-       "part styles is not well-formed XML"},
+       "part styles is not well-formed XML", Kind::Damaged},
       {"no sheets",
        [&] {
          return ZipOf(withPart(good, "xl/workbook.xml",
@@ -111,27 +147,27 @@ TEST(ExcelBadWorkbook, EachDefectGetsAClearMessage) {
                                "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
                                "main\"><sheets/></workbook>"));
        },
-       "the workbook has no sheets"},
+       "the workbook has no sheets", Kind::Damaged},
       {"cell address beyond the last column",
        [&] {
          return ZipOf(withPart(
              good, "xl/worksheets/sheet1.xml",
              kSheet + "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row></sheetData></worksheet>"));
        },
-       "cell address \"XFE1\" is outside the sheet"},
+       "cell address \"XFE1\" is outside the sheet", Kind::Damaged},
       {"row number beyond the last row",
        [&] {
          return ZipOf(withPart(good, "xl/worksheets/sheet1.xml",
                                kSheet + "<row r=\"1048577\"/></sheetData></worksheet>"));
        },
-       "row number \"1048577\" is outside the sheet"},
+       "row number \"1048577\" is outside the sheet", Kind::Damaged},
       {"number cell holding text",
        [&] {
          return ZipOf(withPart(
              good, "xl/worksheets/sheet1.xml",
              kSheet + "<row r=\"2\"><c r=\"B2\"><v>abc</v></c></row></sheetData></worksheet>"));
        },
-       "cell B2 holds \"abc\", which is not a number"},
+       "cell B2 holds \"abc\", which is not a number", Kind::Damaged},
       {"shared string that does not exist",
        [&] {
          return ZipOf(withPart(
@@ -139,17 +175,19 @@ TEST(ExcelBadWorkbook, EachDefectGetsAClearMessage) {
              kSheet +
                  "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row></sheetData></worksheet>"));
        },
-       "refers to shared string \"7\", which the table does not have"},
+       "refers to shared string \"7\", which the table does not have", Kind::Damaged},
       {"sheet part stated larger than it unpacks",
-       [&] { return withStatedSize(ZipOf(good), "xl/worksheets/sheet1.xml", 1000); }, "damaged"},
+       [&] { return withStatedSize(ZipOf(good), "xl/worksheets/sheet1.xml", 1000); }, "damaged",
+       Kind::Damaged},
       {"sheet part stated smaller than it unpacks",
-       [&] { return withStatedSize(ZipOf(good), "xl/worksheets/sheet1.xml", -10); }, "damaged"},
+       [&] { return withStatedSize(ZipOf(good), "xl/worksheets/sheet1.xml", -10); }, "damaged",
+       Kind::Damaged},
       {"sheet part stated beyond what deflate can pack",
        [&] { return withStatedSize(ZipOf(good), "xl/worksheets/sheet1.xml", 100'000'000); },
-       "damaged"},
+       "damaged", Kind::Damaged},
       {"zip bomb",
        [&] { return ZipOf(withPart(good, "xl/media/image1.png", std::string(130u << 20, '\0'))); },
-       "part xl/media/image1.png unpacks to more than 128 MB"},
+       "part xl/media/image1.png unpacks to more than 128 MB", Kind::TooLarge},
       {"huge shared string table",
        [&] {
          Parts p = withPart(good, "xl/sharedStrings.xml", manyStrings(1'000'001));
@@ -157,7 +195,30 @@ TEST(ExcelBadWorkbook, EachDefectGetsAClearMessage) {
                       relsWith("sharedStrings", "sharedStrings.xml"));
          return ZipOf(p);
        },
-       "the shared string table has more than 1000000 entries"},
+       "the shared string table has more than 1000000 entries", Kind::TooLarge},
+      {"a part marked as encrypted",
+       [&] { return withEncryptedPart(ZipOf(good), "xl/worksheets/sheet1.xml"); },
+       "part xl/worksheets/sheet1.xml is encrypted", Kind::Encrypted},
+      {"a workbook with a password to open",
+       [] {
+         return compoundFile({"Root Entry", "EncryptionInfo", "EncryptedPackage"});
+       },
+       "not a zip archive", Kind::Encrypted},
+      {"an old binary workbook",
+       [] {
+         return compoundFile({"Root Entry", "Workbook"});
+       },
+       "not a zip archive", Kind::NotAWorkbook},
+      {"a package whose main part is no workbook",
+       [&] { return ZipOf(withPart(good, "xl/workbook.xml", "<document/>")); },
+       "part xl/workbook.xml is not a workbook", Kind::NotAWorkbook},
+      {"a chart sheet active",
+       [&] {
+         return ZipOf(withPart(good, "xl/worksheets/sheet1.xml",
+                               "<chartsheet xmlns=\"http://schemas.openxmlformats.org/"
+                               "spreadsheetml/2006/main\"><sheetPr/></chartsheet>"));
+       },
+       "is not a worksheet", Kind::Unsupported},
   };
   for (const auto& c : cases) {
     std::string bytes = c.bytes();
@@ -169,6 +230,9 @@ TEST(ExcelBadWorkbook, EachDefectGetsAClearMessage) {
       EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
       EXPECT_EQ(message.rfind("bad.xlsx: ", 0), 0u)
           << c.name << ": the message names the file: " << message;
+      EXPECT_EQ(e.kind(), c.kind) << c.name << ": " << message;
+      EXPECT_EQ(e.label(), "bad.xlsx") << c.name;
+      EXPECT_EQ("bad.xlsx: " + e.detail(), message) << c.name;
     }
   }
 }
@@ -181,6 +245,20 @@ TEST(ExcelBadWorkbook, MissingFileIsNamed) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/IMPORT.xlsx: cannot open"),
               std::string::npos)
         << e.what();
+    EXPECT_EQ(e.kind(), XlsxError::Kind::CannotRead);
+    EXPECT_EQ(e.errorNumber(), ENOENT);
+    EXPECT_EQ(e.label(), "/nonexistent/IMPORT.xlsx");
+  }
+}
+
+TEST(ExcelBadWorkbook, AFolderIsNoFileToRead) {
+  test::TempDir dir;
+  try {
+    Workbook::open(dir.path());
+    FAIL() << "opened a folder";
+  } catch (const XlsxError& e) {
+    EXPECT_EQ(e.kind(), XlsxError::Kind::CannotRead) << e.what();
+    EXPECT_EQ(e.errorNumber(), EISDIR) << e.what();
   }
 }
 
@@ -190,7 +268,27 @@ TEST(ExcelBadWorkbook, HostileSpinCountIsRefusedInsteadOfHanging) {
                         "</sheetData><sheetProtection algorithmName=\"SHA-512\" hashValue=\"AA==\" "
                         "saltValue=\"AA==\" spinCount=\"2000000000\" sheet=\"1\"/></worksheet>";
   auto wb = Workbook::openBytes(test::ZipOf(parts), "bad.xlsx");
-  EXPECT_THROW(wb.unprotect("x"), XlsxError);
+  try {
+    wb.unprotect("x");
+    ADD_FAILURE() << "checked";
+  } catch (const XlsxError& e) {
+    EXPECT_EQ(e.kind(), XlsxError::Kind::Damaged) << e.what();
+  }
+  EXPECT_TRUE(wb.isProtected());
+}
+
+TEST(ExcelBadWorkbook, ProtectionWithAnotherAlgorithmIsUnsupported) {
+  auto parts = test::MinimalParts("");
+  parts.back().second = kSheet +
+                        "</sheetData><sheetProtection algorithmName=\"MD5\" hashValue=\"AA==\" "
+                        "saltValue=\"AA==\" spinCount=\"1\" sheet=\"1\"/></worksheet>";
+  auto wb = Workbook::openBytes(test::ZipOf(parts), "bad.xlsx");
+  try {
+    wb.unprotect("x");
+    ADD_FAILURE() << "checked";
+  } catch (const XlsxError& e) {
+    EXPECT_EQ(e.kind(), XlsxError::Kind::Unsupported) << e.what();
+  }
   EXPECT_TRUE(wb.isProtected());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 
@@ -382,8 +383,22 @@ TEST(ExcelWorkbook, SaveIsAtomicAndKeepsTheOldFileOnFailure) {
   EXPECT_EQ(Workbook::open(dir / "a.xlsx").value("A1").text, "drugič");
 
   std::filesystem::create_directory(dir / "mapa.xlsx");
-  EXPECT_THROW(wb.saveAs(dir / "mapa.xlsx"), XlsxError);
-  EXPECT_THROW(wb.saveAs(dir / "ni" / "b.xlsx"), XlsxError);
+  const struct {
+    const char* name;
+    std::filesystem::path file;
+    int error;  // the errno the failure carries
+  } failures[] = {{"a folder in the file's place", dir / "mapa.xlsx", EISDIR},
+                  {"a missing folder", dir / "ni" / "b.xlsx", ENOENT}};
+  for (const auto& f : failures) {
+    try {
+      wb.saveAs(f.file);
+      ADD_FAILURE() << f.name << ": saved";
+    } catch (const XlsxError& e) {
+      EXPECT_EQ(e.kind(), XlsxError::Kind::CannotSave) << f.name << ": " << e.what();
+      EXPECT_EQ(e.errorNumber(), f.error) << f.name << ": " << e.what();
+      EXPECT_EQ(e.label(), f.file.string()) << f.name;
+    }
+  }
   size_t files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
   EXPECT_EQ(files, 2u) << "no temporary file is left behind";
@@ -412,6 +427,7 @@ TEST(ExcelWorkbook, SaveGoesThroughALinkAndRefusesAReadOnlyFile) {
     } catch (const XlsxError& e) {
       EXPECT_EQ(std::string(e.what()),
                 (dir / "cilj.xlsx").string() + ": the file is read-only; it was not overwritten");
+      EXPECT_EQ(e.kind(), XlsxError::Kind::ReadOnly) << name;
     }
   }
   EXPECT_EQ(Workbook::open(dir / "cilj.xlsx").value("A1").text, "drugič");

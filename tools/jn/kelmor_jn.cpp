@@ -10,11 +10,13 @@
 #include "app/nastavitve.h"
 #include "app/zagon.h"
 #include "data/cp1250.h"
+#include "excel/napaka_zvezka.h"
 #include "excel/primerjava.h"
 #include "program/kelmor.h"
 #include "transfer/qt_baza_jn.h"
 #include "transfer/stolpci_jn.h"
 #include "transfer/zbirka_jn.h"
+#include "xlsx/xlsx_error.h"
 // After the program's headers: termios.h defines VSTOP as a macro.
 #include <termios.h>
 #include <unistd.h>
@@ -238,6 +240,10 @@ int Primerjaj(const Ukaz& u, const ZbirkaJN& zbirka, const std::string& mapa) {
     std::cout << "Primerjava ponudb: " << izhod << " (ponudb " << primerjava.Ponudbe().size()
               << ", postavk " << primerjava.Postavke().size() << ", sklopov "
               << primerjava.Sklopi().size() << ", s celovito ponudbo " << celih << ")" << std::endl;
+  } catch (const xlsx::XlsxError& e) {
+    std::cerr << "kelmor-jn: zvezka primerjave ni mogoče zapisati: " << BesediloNapakeZvezka(e)
+              << "\n";
+    return kBrezBaze;
   } catch (const std::exception& e) {
     std::cerr << "kelmor-jn: zvezka primerjave ni mogoče zapisati: " << e.what() << "\n";
     return kBrezBaze;

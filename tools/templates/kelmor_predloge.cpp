@@ -6,6 +6,7 @@
 #include "data/cp1250.h"
 #include "data/stolpci.h"
 #include "data/vstop_podatki.h"
+#include "excel/napaka_zvezka.h"
 #include "xlsx/xlsx_error.h"
 #include "predloge.h"
 
@@ -161,6 +162,9 @@ int main(int argc, char** argv) {
                                           {"Vred_z_DDV", "#,##0.00", 18},
                                           {"Razred", "@", 14, kRazred}});
     predloge::PonudbaPredloga(rekapitulacija, 6, naslov).saveAs(izhod / "abcdef_rek.xlsx");
+  } catch (const xlsx::XlsxError& e) {
+    std::cerr << "kelmor-predloge: " << BesediloNapakeZvezka(e) << "\n";
+    return 1;
   } catch (const std::exception& e) {  // every exception's text is UTF-8
     std::cerr << "kelmor-predloge: " << e.what() << "\n";
     return 1;

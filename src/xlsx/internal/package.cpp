@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string_view>
+#include <system_error>
 
 #include "xlsx/xlsx_error.h"
 
@@ -28,6 +30,61 @@ struct FileCloser {
 std::string zipMessage(zip_error_t* error) {
   const char* text = zip_error_strerror(error);
   return text ? text : "unknown zip error";
+}
+
+// The errno behind a failed file call of the standard library; 0 when it has none.
+int errnoOf(const std::error_code& ec) {
+  const bool posix =
+      ec.category() == std::generic_category() || ec.category() == std::system_category();
+  return posix ? ec.value() : 0;
+}
+
+// A workbook saved with a password to open is no zip: it is an OLE compound file whose
+// EncryptedPackage stream holds the encrypted archive. The stream's name (UTF-16) is in its
+// directory, which may sit anywhere in the file.
+bool isEncryptedPackage(std::string_view bytes) {
+  constexpr std::string_view kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  if (!bytes.starts_with(kCompoundFile)) return false;
+  std::string name;
+  for (char c : std::string_view("EncryptedPackage")) name.append({c, '\0'});
+  return bytes.find(name) != std::string_view::npos;
+}
+
+// Bytes in which libzip finds no archive: a workbook with a password to open, one cut off before
+// its zip directory (it starts with a part's header), or no workbook at all.
+XlsxError::Kind kindOfNoZip(std::string_view bytes) {
+  if (isEncryptedPackage(bytes)) return XlsxError::Kind::Encrypted;
+  if (bytes.starts_with(std::string_view("PK\x03\x04", 4))) return XlsxError::Kind::Damaged;
+  return XlsxError::Kind::NotAWorkbook;
+}
+
+XlsxError unpackError(zip_t* archive, const std::string& label, const std::string& name) {
+  const std::string detail = "cannot unpack part " + name + ": " + zip_strerror(archive);
+  switch (zip_error_code_zip(zip_get_error(archive))) {
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+      return XlsxError(XlsxError::Kind::Unsupported, label, detail);
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+      return XlsxError(XlsxError::Kind::Encrypted, label, detail);
+    case ZIP_ER_MEMORY:
+      return XlsxError(XlsxError::Kind::TooLarge, label, detail);
+    default:
+      return XlsxError(XlsxError::Kind::Damaged, label, detail);
+  }
+}
+
+XlsxError partTooLarge(const std::string& label, const std::string& name,
+                       const ReadLimits& limits) {
+  return XlsxError(XlsxError::Kind::TooLarge, label,
+                   "part " + name + " unpacks to more than " +
+                       std::to_string(limits.maxPartBytes >> 20) + " MB");
+}
+
+XlsxError workbookTooLarge(const std::string& label, const ReadLimits& limits) {
+  return XlsxError(
+      XlsxError::Kind::TooLarge, label,
+      "the workbook unpacks to more than " + std::to_string(limits.maxTotalBytes >> 20) + " MB");
 }
 
 constexpr char kContentTypes[] = "[Content_Types].xml";
@@ -103,8 +160,8 @@ void readPieces(zip_file_t* file, const std::string& label, const std::string& n
   for (;;) {
     zip_int64_t n = zip_fread(file, chunk.data(), chunk.size());
     if (n < 0)
-      throw XlsxError(label + ": part " + name +
-                      " is damaged: " + zipMessage(zip_file_get_error(file)));
+      throw XlsxError(XlsxError::Kind::Damaged, label,
+                      "part " + name + " is damaged: " + zipMessage(zip_file_get_error(file)));
     if (n == 0 || !take(std::string_view(chunk.data(), size_t(n)))) return;
   }
 }
@@ -114,7 +171,7 @@ void readPieces(zip_file_t* file, const std::string& label, const std::string& n
 std::string inflatePart(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
                         const std::string& label, const std::string& name, std::string& chunk) {
   std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
-  if (!file) throw XlsxError(label + ": cannot unpack part " + name + ": " + zip_strerror(archive));
+  if (!file) throw unpackError(archive, label, name);
   std::string packed;
   packed.reserve(size_t(st.comp_size));
   readPieces(file.get(), label, name, chunk, [&](std::string_view piece) {
@@ -124,17 +181,21 @@ std::string inflatePart(zip_t* archive, zip_uint64_t index, const zip_stat_t& st
   // Deflate packs at most 1032 to 1: a larger stated size is a lie, refused before any memory
   // is taken for it.
   if (st.size > uint64_t(packed.size()) * 1032 + 1024)
-    throw XlsxError(label + ": part " + name + " is damaged (its data does not unpack as stated)");
+    throw XlsxError(XlsxError::Kind::Damaged, label,
+                    "part " + name + " is damaged (its data does not unpack as stated)");
   std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> inflater(
       libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-  if (!inflater) throw XlsxError(label + ": cannot unpack part " + name + ": out of memory");
+  if (!inflater)
+    throw XlsxError(XlsxError::Kind::TooLarge, label,
+                    "cannot unpack part " + name + ": out of memory");
   std::string data(size_t(st.size), '\0');
   size_t out = 0;
   libdeflate_result res = libdeflate_deflate_decompress(
       inflater.get(), packed.data(), packed.size(), data.data(), data.size(), &out);
   if (res != LIBDEFLATE_SUCCESS || out != data.size() ||
       libdeflate_crc32(0, data.data(), data.size()) != st.crc)
-    throw XlsxError(label + ": part " + name + " is damaged (its data does not unpack as stated)");
+    throw XlsxError(XlsxError::Kind::Damaged, label,
+                    "part " + name + " is damaged (its data does not unpack as stated)");
   return data;
 }
 
@@ -144,17 +205,13 @@ std::string readPart(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
                      const std::string& label, const std::string& name, const ReadLimits& limits,
                      uint64_t total, std::string& chunk) {
   std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
-  if (!file) throw XlsxError(label + ": cannot unpack part " + name + ": " + zip_strerror(archive));
+  if (!file) throw unpackError(archive, label, name);
   std::string data;
   if (st.valid & ZIP_STAT_SIZE) data.reserve(size_t(st.size));
   readPieces(file.get(), label, name, chunk, [&](std::string_view piece) {
     data += piece;
-    if (data.size() > limits.maxPartBytes)
-      throw XlsxError(label + ": part " + name + " unpacks to more than " +
-                      std::to_string(limits.maxPartBytes >> 20) + " MB");
-    if (total + data.size() > limits.maxTotalBytes)
-      throw XlsxError(label + ": the workbook unpacks to more than " +
-                      std::to_string(limits.maxTotalBytes >> 20) + " MB");
+    if (data.size() > limits.maxPartBytes) throw partTooLarge(label, name, limits);
+    if (total + data.size() > limits.maxTotalBytes) throw workbookTooLarge(label, limits);
     return true;
   });
   return data;
@@ -167,53 +224,54 @@ Package Package::fromBytes(std::string_view bytes, const std::string& label,
   Package pkg;
   pkg.m_label = label;
   if (bytes.empty())
-    throw XlsxError(label + ": the file is empty, not an .xlsx workbook (not a zip archive)");
+    throw XlsxError(XlsxError::Kind::NotAWorkbook, label,
+                    "the file is empty, not an .xlsx workbook (not a zip archive)");
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (!src) throw XlsxError(label + ": cannot read: " + zipMessage(&error));
+  if (!src)
+    throw XlsxError(XlsxError::Kind::CannotRead, label, "cannot read: " + zipMessage(&error));
   std::unique_ptr<zip_t, ZipCloser> archive(
       zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error));
   if (!archive) {
     zip_source_free(src);
-    std::string why = zip_error_code_zip(&error) == ZIP_ER_NOZIP
-                          ? "not an .xlsx workbook (not a zip archive)"
-                          : "damaged zip archive (" + zipMessage(&error) + ")";
+    const bool noZip = zip_error_code_zip(&error) == ZIP_ER_NOZIP;
+    std::string why = noZip ? "not an .xlsx workbook (not a zip archive)"
+                            : "damaged zip archive (" + zipMessage(&error) + ")";
     zip_error_fini(&error);
-    throw XlsxError(label + ": " + why);
+    throw XlsxError(noZip ? kindOfNoZip(bytes) : XlsxError::Kind::Damaged, label, why);
   }
   zip_error_fini(&error);
 
   zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   if (count < 0 || uint64_t(count) > limits.maxParts)
-    throw XlsxError(label + ": too many parts in the archive (" + std::to_string(count) + ")");
+    throw XlsxError(count < 0 ? XlsxError::Kind::Damaged : XlsxError::Kind::TooLarge, label,
+                    "too many parts in the archive (" + std::to_string(count) + ")");
   uint64_t total = 0;
   std::string chunk(1 << 16, '\0');
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-      throw XlsxError(label + ": damaged zip entry " + std::to_string(i));
+      throw XlsxError(XlsxError::Kind::Damaged, label, "damaged zip entry " + std::to_string(i));
     std::string name = st.name;
     if (!name.empty() && name.back() == '/') continue;
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-      throw XlsxError(label + ": part " + name + " is encrypted");
+      throw XlsxError(XlsxError::Kind::Encrypted, label, "part " + name + " is encrypted");
     if ((st.valid & ZIP_STAT_SIZE) && st.size > limits.maxPartBytes)
-      throw XlsxError(label + ": part " + name + " unpacks to more than " +
-                      std::to_string(limits.maxPartBytes >> 20) + " MB");
+      throw partTooLarge(label, name, limits);
     std::string data;
     const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE &&
                           (st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_CRC) &&
                           (st.valid & ZIP_STAT_COMP_SIZE);
     if (deflated) {
-      if (total + st.size > limits.maxTotalBytes)
-        throw XlsxError(label + ": the workbook unpacks to more than " +
-                        std::to_string(limits.maxTotalBytes >> 20) + " MB");
+      if (total + st.size > limits.maxTotalBytes) throw workbookTooLarge(label, limits);
       data = inflatePart(archive.get(), zip_uint64_t(i), st, label, name, chunk);
     } else {
       data = readPart(archive.get(), zip_uint64_t(i), st, label, name, limits, total, chunk);
     }
     total += data.size();
-    if (pkg.m_index.count(name)) throw XlsxError(label + ": part " + name + " appears twice");
+    if (pkg.m_index.count(name))
+      throw XlsxError(XlsxError::Kind::Damaged, label, "part " + name + " appears twice");
     pkg.set(name, std::move(data));
   }
   return pkg;
@@ -223,20 +281,26 @@ Package Package::fromFile(const std::filesystem::path& file, const ReadLimits& l
   std::string label = file.string();
   std::error_code ec;
   auto size = std::filesystem::file_size(file, ec);
-  if (ec) throw XlsxError(label + ": cannot open: " + ec.message());
+  if (ec)
+    throw XlsxError(XlsxError::Kind::CannotRead, label, "cannot open: " + ec.message(),
+                    errnoOf(ec));
   if (size > limits.maxFileBytes)
-    throw XlsxError(label + ": file is larger than " + std::to_string(limits.maxFileBytes >> 20) +
-                    " MB");
+    throw XlsxError(XlsxError::Kind::TooLarge, label,
+                    "file is larger than " + std::to_string(limits.maxFileBytes >> 20) + " MB");
   std::ifstream in(file, std::ios::binary);
   std::string bytes(size_t(size), '\0');
-  if (!in || !in.read(bytes.data(), std::streamsize(size)))
-    throw XlsxError(label + ": cannot read: " + std::strerror(errno));
+  if (!in || !in.read(bytes.data(), std::streamsize(size))) {
+    const int err = errno;
+    throw XlsxError(XlsxError::Kind::CannotRead, label,
+                    std::string("cannot read: ") + std::strerror(err), err);
+  }
   return fromBytes(bytes, label, limits);
 }
 
 const std::string& Package::part(const std::string& name) const {
   auto it = m_index.find(name);
-  if (it == m_index.end()) throw XlsxError(m_label + ": part " + name + " is missing");
+  if (it == m_index.end())
+    throw XlsxError(XlsxError::Kind::Damaged, m_label, "part " + name + " is missing");
   return m_parts[it->second].bytes;
 }
 
@@ -276,18 +340,22 @@ std::string Package::toBytes() const {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (!buffer) throw XlsxError(m_label + ": cannot prepare the archive: " + zipMessage(&error));
+  if (!buffer)
+    throw XlsxError(XlsxError::Kind::CannotSave, m_label,
+                    "cannot prepare the archive: " + zipMessage(&error));
   std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(buffer, ZIP_TRUNCATE, &error));
   if (!archive) {
     zip_source_free(buffer);
-    throw XlsxError(m_label + ": cannot prepare the archive: " + zipMessage(&error));
+    throw XlsxError(XlsxError::Kind::CannotSave, m_label,
+                    "cannot prepare the archive: " + zipMessage(&error));
   }
   // The archive releases its hold on the buffer when closed; this one keeps it for reading.
   zip_source_keep(buffer);
   std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(buffer, zip_source_free);
   auto fail = [&](const char* what) {
-    return XlsxError(m_label + ": cannot write the archive (" + what +
-                     "): " + zip_strerror(archive.get()));
+    return XlsxError(
+        XlsxError::Kind::CannotSave, m_label,
+        std::string("cannot write the archive (") + what + "): " + zip_strerror(archive.get()));
   };
   // Readers expect the content types first.
   std::vector<const Entry*> order;
@@ -298,7 +366,9 @@ std::string Package::toBytes() const {
   const zip_uint16_t dosDate = ((2024 - 1980) << 9) | (1 << 5) | 1;
   std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
       libdeflate_alloc_compressor(kDeflateLevel), libdeflate_free_compressor);
-  if (!compressor) throw XlsxError(m_label + ": cannot prepare the archive: out of memory");
+  if (!compressor)
+    throw XlsxError(XlsxError::Kind::CannotSave, m_label,
+                    "cannot prepare the archive: out of memory");
   // Each part's deflated data lives until the archive is closed.
   std::vector<std::unique_ptr<Deflated>> deflated;
   for (const auto* p : order) {
@@ -318,14 +388,17 @@ std::string Package::toBytes() const {
   if (zip_close(archive.get()) != 0) throw fail("close");
   archive.release();
 
-  if (zip_source_open(buffer) != 0) throw XlsxError(m_label + ": cannot read back the archive");
+  auto readBack = [&] {
+    return XlsxError(XlsxError::Kind::CannotSave, m_label, "cannot read back the archive");
+  };
+  if (zip_source_open(buffer) != 0) throw readBack();
   std::string out;
   char chunk[1 << 16];
   for (;;) {
     zip_int64_t n = zip_source_read(buffer, chunk, sizeof chunk);
     if (n < 0) {
       zip_source_close(buffer);
-      throw XlsxError(m_label + ": cannot read back the archive");
+      throw readBack();
     }
     if (n == 0) break;
     out.append(chunk, size_t(n));
@@ -341,21 +414,28 @@ void Package::saveAs(const std::filesystem::path& link) const {
   std::filesystem::path file = link;
   if (std::filesystem::is_symlink(std::filesystem::symlink_status(link, none)))
     file = std::filesystem::weakly_canonical(link, ec);
-  if (ec) throw XlsxError(link.string() + ": cannot save: " + ec.message());
+  if (ec)
+    throw XlsxError(XlsxError::Kind::CannotSave, link.string(), "cannot save: " + ec.message(),
+                    errnoOf(ec));
   std::string target = file.string();
   struct stat old;
   if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
       ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-    throw XlsxError(target + ": the file is read-only; it was not overwritten");
+    throw XlsxError(XlsxError::Kind::ReadOnly, target,
+                    "the file is read-only; it was not overwritten");
   std::filesystem::path dir =
       file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
   std::string tmp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
   int fd = mkstemp(tmp.data());
-  if (fd < 0) throw XlsxError(target + ": cannot save: " + std::strerror(errno));
+  auto cannotSave = [&](int err) {
+    return XlsxError(XlsxError::Kind::CannotSave, target,
+                     std::string("cannot save: ") + std::strerror(err), err);
+  };
+  if (fd < 0) throw cannotSave(errno);
   auto fail = [&](int err) {
     ::close(fd);
     ::unlink(tmp.c_str());
-    return XlsxError(target + ": cannot save: " + std::strerror(err));
+    return cannotSave(err);
   };
   size_t done = 0;
   while (done < bytes.size()) {
@@ -380,12 +460,12 @@ void Package::saveAs(const std::filesystem::path& link) const {
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
-    throw XlsxError(target + ": cannot save: " + std::strerror(err));
+    throw cannotSave(err);
   }
   if (::rename(tmp.c_str(), target.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
-    throw XlsxError(target + ": cannot save: " + std::strerror(err));
+    throw cannotSave(err);
   }
 }
 

@@ -31,7 +31,8 @@ void SharedStrings::parse(std::string_view bytes, const std::string& label, size
     s.readRoot();
     XmlScanner::Token t;
     if (s.localName() != "sst")
-      throw XlsxError(label + ": the shared string part is not a string table");
+      throw XlsxError(XlsxError::Kind::Damaged, label,
+                      "the shared string part is not a string table");
     m_prefix = xml::prefixOf(s.name());
     m_rootAttributes.clear();
     s.forEachAttribute([&](std::string_view name, std::string_view value) {
@@ -49,13 +50,15 @@ void SharedStrings::parse(std::string_view bytes, const std::string& label, size
         continue;
       }
       if (m_texts.size() >= maxEntries)
-        throw XlsxError(label + ": the shared string table has more than " +
-                        std::to_string(maxEntries) + " entries");
+        throw XlsxError(
+            XlsxError::Kind::TooLarge, label,
+            "the shared string table has more than " + std::to_string(maxEntries) + " entries");
       readEntry(s, bytes, label, text);
     }
   } catch (const XmlScanError& e) {
-    throw XlsxError(label + ": part " + part + " is not well-formed XML (" + e.what() +
-                    " at byte " + std::to_string(e.offset) + ")");
+    throw XlsxError(XlsxError::Kind::Damaged, label,
+                    "part " + part + " is not well-formed XML (" + e.what() + " at byte " +
+                        std::to_string(e.offset) + ")");
   }
 }
 

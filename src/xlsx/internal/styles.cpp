@@ -308,7 +308,7 @@ void StyleSheet::parse(std::string_view bytes, const std::string& label) {
   xml::load(doc, bytes, label, "styles");
   pugi::xml_node root = doc.document_element();
   if (!xml::is(root, "styleSheet"))
-    throw XlsxError(label + ": the styles part is not a style sheet");
+    throw XlsxError(XlsxError::Kind::Damaged, label, "the styles part is not a style sheet");
   *this = StyleSheet();
   m_fonts.clear();
   m_fills.clear();

@@ -29,7 +29,7 @@ class Worksheet::Reader {
       : m_sheet(sheet), m_strings(strings), m_label(label), m_part(part) {}
 
   XlsxError fail(const std::string& what) const {
-    return XlsxError(m_label + ": " + m_part + ": " + what);
+    return XlsxError(XlsxError::Kind::Damaged, m_label, m_part + ": " + what);
   }
 
   // From after <sheetData> through </sheetData>.
@@ -284,7 +284,8 @@ void Worksheet::parse(std::string_view bytes, const std::string& label, const st
     s.readRoot();
     XmlScanner::Token t;
     if (s.localName() != "worksheet")
-      throw XlsxError(label + ": the active sheet (" + part + ") is not a worksheet");
+      throw XlsxError(XlsxError::Kind::Unsupported, label,
+                      "the active sheet (" + part + ") is not a worksheet");
     size_t copied = 0;
     if (!s.selfClosing()) {
       while ((t = s.next()) != XmlScanner::Token::EndTag) {
@@ -301,8 +302,9 @@ void Worksheet::parse(std::string_view bytes, const std::string& label, const st
     }
     rest.append(bytes.substr(copied));
   } catch (const XmlScanError& e) {
-    throw XlsxError(label + ": part " + part + " is not well-formed XML (" + e.what() +
-                    " at byte " + std::to_string(e.offset) + ")");
+    throw XlsxError(XlsxError::Kind::Damaged, label,
+                    "part " + part + " is not well-formed XML (" + e.what() + " at byte " +
+                        std::to_string(e.offset) + ")");
   }
   reader.finish();
   for (Row& r : m_rows)
@@ -320,7 +322,9 @@ void Worksheet::readOtherElements(pugi::xml_node root, const std::string& label,
   pugi::xml_node keep = m_doc.append_child(root.name());
   for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
     keep.append_attribute(a.name()) = a.value();
-  auto fail = [&](const std::string& what) { return XlsxError(label + ": " + part + ": " + what); };
+  auto fail = [&](const std::string& what) {
+    return XlsxError(XlsxError::Kind::Damaged, label, part + ": " + what);
+  };
   for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     std::string_view local = LocalName(child.name());

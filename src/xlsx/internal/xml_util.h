@@ -68,9 +68,11 @@ inline void load(pugi::xml_document& doc, std::string_view bytes, const std::str
   pugi::xml_parse_result res =
       doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
   if (!res)
-    throw XlsxError(label + ": part " + part + " is not well-formed XML (" + res.description() +
-                    " at byte " + std::to_string(res.offset) + ")");
-  if (!doc.document_element()) throw XlsxError(label + ": part " + part + " has no root element");
+    throw XlsxError(XlsxError::Kind::Damaged, label,
+                    "part " + part + " is not well-formed XML (" + res.description() + " at byte " +
+                        std::to_string(res.offset) + ")");
+  if (!doc.document_element())
+    throw XlsxError(XlsxError::Kind::Damaged, label, "part " + part + " has no root element");
 }
 
 // The node printed as XML without indentation.
