@@ -29,6 +29,8 @@ TEST(ExcelFormulaRefs, InsertedRowMovesReferencesAtAndBelowIt) {
       {"function names stay", "LOG10(A10)", "LOG10(A11)"},
       {"numbers stay", "1.5E+10*A9", "1.5E+10*A10"},
       {"other workbook stays", "[1]List1!A20", "[1]List1!A20"},
+      {"a long name is no reference", "ABCDEFGHIJKLMNOPQRSTUVWXYZ9+A9",
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZ9+A10"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ShiftFormula(c.formula, insert9, "List1", true), c.shifted) << c.name;

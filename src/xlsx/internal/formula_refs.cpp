@@ -32,8 +32,11 @@ std::optional<RefEnd> parseEnd(std::string_view w) {
     ++i;
   }
   size_t start = i;
-  while (i < w.size() && ((w[i] >= 'A' && w[i] <= 'Z') || (w[i] >= 'a' && w[i] <= 'z')))
-    e.column = e.column * 26 + (upper(w[i++]) - 'A' + 1);
+  while (i < w.size() && ((w[i] >= 'A' && w[i] <= 'Z') || (w[i] >= 'a' && w[i] <= 'z'))) {
+    // Letters past the third are only counted (to be refused): a long name cannot overflow.
+    if (i - start < 3) e.column = e.column * 26 + (upper(w[i]) - 'A' + 1);
+    ++i;
+  }
   if (i - start > 3 || e.column > kMaxColumn) return std::nullopt;
   if (i == start) e.column = 0;
   if (i < w.size() && w[i] == '$') {
