@@ -94,6 +94,13 @@ bool JeZascitena(const std::string& potExe, const std::string& datoteka) {
   return false;
 }
 
+// "Dostop do … ni mogoČ !" and, on a line of its own, why: a lock file that LibreOffice left
+// behind must be found to be removed.
+void DostopNiMogoc(TKELMOR_DELAJ& delaj, Zaslon& zaslon, const std::string& cilj,
+                   const std::string& zakaj) {
+  Sporoci(delaj, zaslon, "Dostop do " + cilj + " ni mogoČ !" + (zakaj.empty() ? "" : "\n" + zakaj));
+}
+
 bool PripraviDatoteko(TKELMOR_DELAJ& delaj, Zaslon& zaslon, const std::string& potExe,
                       const std::string& predloga, const std::string& cilj) {
   const fs::path p = Pot(predloga);
@@ -103,8 +110,8 @@ bool PripraviDatoteko(TKELMOR_DELAJ& delaj, Zaslon& zaslon, const std::string& p
   const bool obstaja = fs::exists(fs::symlink_status(c, e));
   // An earlier workbook open in LibreOffice or made read-only stays the user's: the write test
   // would refuse it only after it had been replaced by the template.
-  if (uspeh && obstaja && !ZaklenjenaZaPisanje(cilj).empty()) {
-    Sporoci(delaj, zaslon, "Dostop do " + cilj + " ni mogoČ !");
+  if (const std::string zakaj = uspeh && obstaja ? ZaklenjenaZaPisanje(cilj) : ""; !zakaj.empty()) {
+    DostopNiMogoc(delaj, zaslon, cilj, zakaj + ".");
     return false;
   }
   if (uspeh && obstaja) uspeh = fs::remove(c, e) && !e;
@@ -145,16 +152,18 @@ std::optional<xlsx::Workbook> OdpriZaPisanje(TKELMOR_DELAJ& delaj, Zaslon& zaslo
     delaj.SMMoj(ZaslonskoBesediloZvezka(e));
     return std::nullopt;
   }
-  bool zapisljiva = ZaklenjenaZaPisanje(cilj).empty();
-  if (zapisljiva) {
+  std::string zakaj = ZaklenjenaZaPisanje(cilj);
+  if (!zakaj.empty()) {
+    zakaj += ".";
+  } else {
     try {
       wb->save();
-    } catch (const xlsx::XlsxError&) {
-      zapisljiva = false;
+    } catch (const xlsx::XlsxError& e) {
+      zakaj = BesediloNapakeZvezka(e);
     }
   }
-  if (!zapisljiva) {
-    Sporoci(delaj, zaslon, "Dostop do " + cilj + " ni mogoČ !");
+  if (!zakaj.empty()) {
+    DostopNiMogoc(delaj, zaslon, cilj, zakaj);
     return std::nullopt;
   }
   return wb;

@@ -240,7 +240,8 @@ TEST(IzpisPonudbe, FailuresOfTheFileSteps) {
        [](Izpis& t) {
          t.p.razpis.datoteka(".~lock.Ponudbeni_predračun_razčlenjen.xlsx#", ",a,b,c;");
        },
-       "Dostop do {}Ponudbeni_predračun_razčlenjen.xlsx ni mogoČ !"},
+       "Dostop do {}Ponudbeni_predračun_razčlenjen.xlsx ni mogoČ !\n"
+       "LibreOffice ima datoteko odprto ({}.~lock.Ponudbeni_predračun_razčlenjen.xlsx#)."},
   };
   for (const auto& c : primeri) {
     Izpis t;
@@ -249,7 +250,8 @@ TEST(IzpisPonudbe, FailuresOfTheFileSteps) {
     const int col = t.g().Col(), row = t.g().Row();
     t.xls.SpeedButton18Click();
     std::string s = c.sporocilo;
-    s.replace(s.find("{}"), 2, t.p.razpis.pot());
+    for (size_t at = s.find("{}"); at != std::string::npos; at = s.find("{}", at))
+      s.replace(at, 2, t.p.razpis.pot());
     EXPECT_EQ(t.p.zaslon.sporocila, std::vector<std::string>{s}) << c.ime;
     EXPECT_EQ(t.p.zaslon.piski, 1) << c.ime;
     EXPECT_TRUE(t.p.zaslon.odprte.empty()) << c.ime;

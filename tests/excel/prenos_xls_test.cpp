@@ -210,13 +210,15 @@ TEST(PrenosVXls, FailuresSayWhyAndLeaveTheWindowAsItWas) {
        "Datoteka {}IMPORT.xlsx ni dostopna !", "", false},
       {"open in LibreOffice",
        [](Prenos& t) { t.p.razpis.datoteka(".~lock.POMOŽNIMATERIAL.xlsx#", ",a,b,c;"); },
-       "Dostop do {}POMOŽNIMATERIAL.xlsx ni mogoČ !", "", false},
+       "Dostop do {}POMOŽNIMATERIAL.xlsx ni mogoČ !\n"
+       "LibreOffice ima datoteko odprto ({}.~lock.POMOŽNIMATERIAL.xlsx#).",
+       "", false},
       {"the desktop cannot open it", [](Prenos& t) { t.p.zaslon.odpriUspe = false; }, "",
        "Ne morem odpreti {}POMOŽNIMATERIAL.xlsx", true},
   };
   const auto vMapi = [](std::string s, const std::string& mapa) {
-    const size_t at = s.find("{}");
-    if (at != std::string::npos) s.replace(at, 2, mapa);
+    for (size_t at = s.find("{}"); at != std::string::npos; at = s.find("{}", at + mapa.size()))
+      s.replace(at, 2, mapa);
     return s;
   };
   for (const auto& c : primeri) {
@@ -268,7 +270,11 @@ TEST(PrenosVXls, AnEarlierWorkbookOpenOrReadOnlyStaysAsItWas) {
     t.p.zaslon.pocisti();
     t.p.zaslon.odprte.clear();
     t.xls.SpeedButton6Click();
-    EXPECT_EQ(t.p.zaslon.sporocila, std::vector<std::string>{"Dostop do " + cilj + " ni mogoČ !"})
+    const std::string zakaj = c.zaklep ? "LibreOffice ima datoteko odprto (" + t.p.razpis.pot() +
+                                             ".~lock.POMOŽNIMATERIAL.xlsx#)."
+                                       : "datoteka je samo za branje.";
+    EXPECT_EQ(t.p.zaslon.sporocila,
+              std::vector<std::string>{"Dostop do " + cilj + " ni mogoČ !\n" + zakaj})
         << c.ime;
     EXPECT_EQ(t.p.zaslon.piski, 1) << c.ime;
     EXPECT_TRUE(t.p.zaslon.odprte.empty()) << c.ime;

@@ -215,7 +215,12 @@ TEST(OdpriZaPisanje, ATargetOpenInLibreOfficeOrReadOnlyFailsTheWriteTest) {
     if (c.samoBranje) fs::permissions(cilj, fs::perms::owner_write, fs::perm_options::remove);
     const std::string prej = o.razpis.beri("Ponudbeni_predračun_razčlenjen.xlsx");
     EXPECT_FALSE(OdpriZaPisanje(o.delaj, o.zaslon, cilj).has_value()) << c.name;
-    EXPECT_EQ(o.zaslon.sporocila, std::vector<std::string>{"Dostop do " + cilj + " ni mogoČ !"})
+    const std::string zakaj = c.zaklep
+                                  ? "LibreOffice ima datoteko odprto (" +
+                                        o.pot(".~lock.Ponudbeni_predračun_razčlenjen.xlsx#") + ")."
+                                  : "datoteka je samo za branje.";
+    EXPECT_EQ(o.zaslon.sporocila,
+              std::vector<std::string>{"Dostop do " + cilj + " ni mogoČ !\n" + zakaj})
         << c.name;
     EXPECT_EQ(o.zaslon.piski, 1) << c.name;
     EXPECT_EQ(o.razpis.beri("Ponudbeni_predračun_razčlenjen.xlsx"), prej) << c.name;
