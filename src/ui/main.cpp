@@ -9,16 +9,16 @@
 
 #include "app/nastavitve.h"
 #include "app/zagon.h"
+#include "data/proces.h"
 #include "excel/nastavi_geslo.h"
 #include "posnetki.h"
 #include "prevodi.h"
-#include "proces.h"
 #include "program.h"
 #include "qt_zaslon.h"
 #include "runtime_mapa.h"
 
 int main(int argc, char** argv) {
-  kelmor::ui::PripraviProces();
+  kelmor::PripraviProces();
   // "--nastavi-geslo" works on a terminal, without a display.
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--nastavi-geslo") {

@@ -1,11 +1,11 @@
 // kelmor-baza: base files from CSV and back, and their header and field table.
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "baza_orodja.h"
+#include "data/proces.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int done(const std::string& err) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::signal(SIGXFSZ, SIG_IGN);  // a write over the file size limit fails with a message
+  kelmor::PripraviProces();  // a write over the file size limit fails with a message
   using namespace kelmor::orodja;
   const std::vector<std::string> a(argv + 1, argv + argc);
   if (a.empty()) return uporaba();

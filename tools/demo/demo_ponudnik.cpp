@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/cp1250.h"
+#include "data/proces.h"
 #include "program/kelmor.h"
 
 namespace {
@@ -119,6 +120,7 @@ bool vpisi(StringGrid& g, int col, int row, const std::string& utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kelmor::PripraviProces();  // a write over the file size limit fails with a message
   Ponudnik ponudnik;
   if (argc < 2 || !razberi(argc, argv, ponudnik)) {
     std::cerr << kUporaba;

@@ -10,6 +10,7 @@
 #include "app/nastavitve.h"
 #include "app/zagon.h"
 #include "data/cp1250.h"
+#include "data/proces.h"
 #include "excel/napaka_zvezka.h"
 #include "excel/primerjava.h"
 #include "program/kelmor.h"
@@ -254,6 +255,7 @@ int Primerjaj(const Ukaz& u, const ZbirkaJN& zbirka, const std::string& mapa) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kelmor::PripraviProces();  // a write over the file size limit fails with a message
   const Ukaz u = Razberi(std::vector<std::string>(argv + 1, argv + argc));
   if (u.Pomoc) {
     std::cout << kPomoc;

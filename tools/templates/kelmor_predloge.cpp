@@ -4,11 +4,12 @@
 #include <iostream>
 
 #include "data/cp1250.h"
+#include "data/proces.h"
 #include "data/stolpci.h"
 #include "data/vstop_podatki.h"
 #include "excel/napaka_zvezka.h"
-#include "xlsx/xlsx_error.h"
 #include "predloge.h"
+#include "xlsx/xlsx_error.h"
 
 using namespace kelmor;
 namespace fs = std::filesystem;
@@ -51,6 +52,7 @@ int uporaba() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kelmor::PripraviProces();  // a write over the file size limit fails with a message
   fs::path mapa, izhod;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];

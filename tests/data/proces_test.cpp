@@ -1,4 +1,4 @@
-#include "ui/proces.h"
+#include "data/proces.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -25,7 +25,7 @@ TEST(PripraviProces, ASaveOverTheFileSizeLimitFailsWithAMessage) {
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    ui::PripraviProces();
+    PripraviProces();
     auto wb = xlsx::Workbook::create();
     for (int row = 1; row <= 400; ++row)
       wb.setValue(row, 1, "Vrstica " + std::to_string(row * 7919) + " besedila za velikost");

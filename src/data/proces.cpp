@@ -2,8 +2,8 @@
 
 #include <csignal>
 
-namespace kelmor::ui {
+namespace kelmor {
 
 void PripraviProces() { std::signal(SIGXFSZ, SIG_IGN); }
 
-}  // namespace kelmor::ui
+}  // namespace kelmor
