@@ -84,18 +84,24 @@ std::vector<std::string_view> sections(std::string_view code) {
   return out;
 }
 
-// The sections of the code asked for last: a sheet asks for the same few codes cell after cell.
-// The views point into the kept copy of the code.
+// The sections of the codes asked for lately: a sheet asks for the same few codes cell after
+// cell, a text column's and a number column's in turn. The views point into the kept copies.
 const std::vector<std::string_view>& sectionsOf(std::string_view code) {
-  thread_local std::string last;
-  thread_local std::vector<std::string_view> split;
-  thread_local bool ready = false;
-  if (!ready || code != last) {
-    last.assign(code);
-    split = sections(last);
-    ready = true;
-  }
-  return split;
+  struct Entry {
+    std::string code;
+    std::vector<std::string_view> split;
+    bool ready = false;
+  };
+  thread_local std::array<Entry, 4> cache;
+  thread_local size_t next = 0;
+  for (Entry& e : cache)
+    if (e.ready && e.code == code) return e.split;
+  Entry& e = cache[next];
+  next = (next + 1) % cache.size();
+  e.code.assign(code);
+  e.split = sections(e.code);
+  e.ready = true;
+  return e.split;
 }
 
 // The decimal digits of |value| rounded half away from zero to `decimals` places, taken from
