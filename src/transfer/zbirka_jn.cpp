@@ -107,6 +107,7 @@ PonudnikZbirkeJN ZbirkaJN::Prenesi(const std::string& mapa, BazaJN& baza) const 
     const TVSTOP& vstop = program->Vstop();
     p.Ponudnik = cp1250::toUtf8(cp1250::trim(vstop.Edit_NAZIV));
     p.DS = cp1250::toUtf8(cp1250::trim(vstop.Edit_DS));
+    p.Odtis = vstop.Odtis.stanje();
     PrenosVBazo& prenos = program->Prenos();
     prenos.Edit39 = cp1250::fromUtf8(m_pripona);
     prenos.Edit40 = cp1250::fromUtf8(m_povpID);
@@ -232,6 +233,23 @@ std::string ZbirkaJN::Vrstica(const PonudnikZbirkeJN& p) {
     case PonudnikZbirkeJN::Stanje::Napaka:
       t = "NAPAKA        " + p.Mapa + kdo + ": " + p.Razlog + "; nič ni zapisano";
       break;
+  }
+  if (p.Odtis) {
+    t += "\n              prstni odtis: ";
+    switch (*p.Odtis) {
+      case PrstniOdtis::Stanje::Ujema:
+        t += "datoteke so take, kot jih je ponudnik zaključil";
+        break;
+      case PrstniOdtis::Stanje::NeUjema:
+        t += "NE UJEMA SE: datoteke so bile spremenjene po zaključku vnosa";
+        break;
+      case PrstniOdtis::Stanje::Neznano:
+        t += "ni shranjen (vnos zaključen brez njega ali nikoli zaključen)";
+        break;
+      case PrstniOdtis::Stanje::Odprto:
+        t += "vnos ni zaključen";
+        break;
+    }
   }
   for (const std::string& o : p.Opozorila) t += "\n              opozorilo: " + o + " (NULL)";
   return t;

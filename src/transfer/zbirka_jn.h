@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/prstni_odtis.h"
 #include "app/tvstop.h"
 #include "data/zaslon.h"
 #include "excel/primerjava.h"
@@ -42,6 +44,8 @@ struct PonudnikZbirkeJN {
   int OznacenihSklopov = 0;
   std::string Razlog;                  // why it failed, on one line
   std::vector<std::string> Opozorila;  // values sent as NULL ("Napaka=…*")
+  // Whether the folder's files are still those the bidder closed (known once it has loaded).
+  std::optional<PrstniOdtis::Stanje> Odtis;
 };
 
 // The screen of one bidder in a batch: it chooses the bidder's base file when asked, records
@@ -60,10 +64,10 @@ class ZaslonZbirke : public TihZaslon {
 
 // The institution's collection of many bidder folders: each loaded in a program of its own,
 // its sheet filled unfiltered, and transferred with the strip's own transfer ("Prenesi v bazo
-// JN") over one shared connection, each bidder in its own transaction. A bidder that fails
-// leaves nothing in the database and does not stop the others. Loading does not write into the
-// bidder's files: the entry's stamps (DAT_INI) are the bidder's, and the transfer reads none of
-// them.
+// JN"), each bidder in its own transaction, by one or more workers with a connection each. A
+// bidder that fails leaves nothing in the database and does not stop the others. Loading does
+// not write into the bidder's files: the entry's stamps (DAT_INI) are the bidder's, and the
+// transfer reads none of them.
 class ZbirkaJN {
  public:
   // `pripona` (the tables' suffix) and `povpID` (the tender id) are UTF-8.

@@ -83,6 +83,34 @@ class ZbirkaTest : public testing::TestWithParam<ZaledjeJN> {
   std::unique_ptr<ZbirkaJN> zbirka;
 };
 
+// The institution sees, bidder by bidder, whether the files are still those the bidder closed:
+// a folder changed after its closing is transferred all the same, and its line says so.
+TEST_P(ZbirkaTest, EachLineSaysWhetherTheFilesAreThoseTheBidderClosed) {
+  const std::string baza = m.ponudniki[0] + "/POM2027.baz";
+  std::string b = Beri(baza);
+  const size_t i = b.find("Teleflex");
+  ASSERT_NE(i, std::string::npos);
+  b[i + 6] = 'a';
+  std::ofstream(baza, std::ios::binary) << b;
+  const PonudnikZbirkeJN spremenjen = zbirka->Prenesi(m.ponudniki[0], bralec->baza());
+  const PonudnikZbirkeJN nedotaknjen = zbirka->Prenesi(m.ponudniki[1], bralec->baza());
+  EXPECT_EQ(spremenjen.Izid, Stanje::Zapisano) << spremenjen.Razlog;
+  EXPECT_EQ(spremenjen.Odtis, PrstniOdtis::Stanje::NeUjema);
+  EXPECT_NE(ZbirkaJN::Vrstica(spremenjen)
+                .find("\n              prstni odtis: NE UJEMA SE: datoteke so bile spremenjene "
+                      "po zaključku vnosa"),
+            std::string::npos)
+      << ZbirkaJN::Vrstica(spremenjen);
+  EXPECT_EQ(nedotaknjen.Odtis, PrstniOdtis::Stanje::Ujema);
+  EXPECT_NE(ZbirkaJN::Vrstica(nedotaknjen)
+                .find("prstni odtis: datoteke so take, kot jih je ponudnik zaključil"),
+            std::string::npos)
+      << ZbirkaJN::Vrstica(nedotaknjen);
+  // A folder that does not load says nothing of a fingerprint.
+  const PonudnikZbirkeJN pokvarjen = zbirka->Prenesi(m.pokvarjen, bralec->baza());
+  EXPECT_FALSE(pokvarjen.Odtis.has_value());
+}
+
 TEST_P(ZbirkaTest, EveryGoodBidderLandsAndTheBrokenOneSaysWhy) {
   std::vector<PonudnikZbirkeJN> izidi;
   for (const std::string& mapa : m.Vse()) izidi.push_back(zbirka->Prenesi(mapa, bralec->baza()));

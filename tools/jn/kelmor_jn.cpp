@@ -53,8 +53,9 @@ const char* const kPomoc =
     "                      strežnik); istega ponudnika nikoli dva hkrati\n"
     "  -h, --help          ta pomoč\n"
     "\n"
-    "Vsak ponudnik dobi svojo vrstico (ZAPISANO, ŽE PRENESENO ali NAPAKA z razlogom), na koncu\n"
-    "je povzetek. Geslo strežnika se bere iz gesel gonilnika (PGPASSFILE, DSN) ali se vpraša.\n"
+    "Vsak ponudnik dobi svojo vrstico (ZAPISANO, ŽE PRENESENO ali NAPAKA z razlogom) in pod njo\n"
+    "stanje prstnega odtisa (ali so datoteke take, kot jih je zaključil), na koncu je povzetek.\n"
+    "Geslo strežnika se bere iz gesel gonilnika (PGPASSFILE, DSN) ali se vpraša.\n"
     "\n"
     "izhodna koda: 0 vse uspelo, 1 vsaj en ponudnik ni uspel, 2 napačen ukaz,\n"
     "              3 baze, razpisa ali zvezka ni mogoče doseči\n";
