@@ -93,8 +93,8 @@ Workbook PonudbaPredloga(const std::vector<PonudbaStolpec>& stolpci, int vrednos
   std::vector<int> zasedeni;
   for (const auto& s : stolpci) {
     const int c = s.stolpec > 0 ? s.stolpec : n + 1;
-    // Columns the printout leaves empty stay narrow, so the ones after them print close by.
-    for (int prazen = n + 1; prazen < c; ++prazen) wb.setColumnWidth(prazen, 1.5);
+    // Columns the printout leaves empty are hidden, so the ones after them print alongside.
+    for (int prazen = n + 1; prazen < c; ++prazen) wb.setColumnWidth(prazen, 0);
     n = std::max(n, c);
     zasedeni.push_back(c);
     wb.setText(7, c, s.naslov);
