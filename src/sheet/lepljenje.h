@@ -26,6 +26,8 @@ class IzborCelic {
   bool Vsebuje(const StringGrid& g, int col, int row) const;
   // More than the current cell.
   bool Vec(const StringGrid& g) const;
+  // Back to the current cell alone (a plain click, as in a spreadsheet).
+  void Pocisti() { m_konecC = m_konecR = -1; }
 
  private:
   bool velja(const StringGrid& g) const;

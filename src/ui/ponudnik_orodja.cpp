@@ -158,6 +158,11 @@ bool PonudnikOrodja::eventFilter(QObject* o, QEvent* e) {
         razsiriDo(m->position().toPoint());
         return true;
       }
+      // A plain click leaves one cell selected, even the one the rectangle started from.
+      if (m_vleka) {
+        m_kelmor.Lepi().Izbor.Pocisti();
+        Prikazi();
+      }
       return false;
     case QEvent::MouseMove:
       if (m_vleka && (m->buttons() & Qt::LeftButton)) razsiriDo(m->position().toPoint());

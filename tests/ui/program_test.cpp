@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -245,6 +246,43 @@ TEST(Program, ATypedPriceIsInTheBaseFileAfterMovingToTheNextRow) {
   EXPECT_EQ(d.VDatoteki(kPostavka, "Cena_EM_ne_DDV"), "12,5000");
   EXPECT_EQ(d.VDatoteki(kPostavka, "Opis"), "Igla Plus");
   EXPECT_EQ(d.VDatoteki(kPostavka, "Cena_EM_z_DDV"), "15,2500");
+}
+
+// The bidder's spreadsheet keys on the real window: Ctrl+V pastes a row of values into the base
+// file, the strip counts it, Shift+Right and Ctrl+C copy the cells back as text, and F3 goes to
+// the first item of the lot that still lacks a value.
+TEST(PonudnikOrodja, PasteTheStripCopyAndF3WorkFromTheKeyboard) {
+  Demo d;
+  d.Vstopi();
+  QLabel* trak = d.p->DelovnoOkno().findChild<QLabel*>("StanjePonudbe");
+  ASSERT_NE(trak, nullptr);
+  EXPECT_NE(trak->text().indexOf(QStringLiteral("Postavke s ceno: 0 od 332")), -1)
+      << trak->text().toStdString();
+  d.Klikni(6, kPostavka);
+  QApplication::clipboard()->setText(
+      QStringLiteral("Igla Plus\tKAT-77\tID-1\tMedis\t5\t12,50\t22\n"));
+  QTest::keyClick(&d.Mreza(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(d.zaslon.sporocila, std::vector<std::string>{});
+  EXPECT_EQ(d.VDatoteki(kPostavka, "Opis"), "Igla Plus");
+  EXPECT_EQ(d.VDatoteki(kPostavka, "Cena_EM_ne_DDV"), "12,5000");
+  EXPECT_EQ(d.VDatoteki(kPostavka, "Cena_EM_z_DDV"), "15,2500");
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return trak->text().indexOf(QStringLiteral("Postavke s ceno: 1 od 332")) != -1;
+  })) << trak->text().toStdString();
+
+  d.Klikni(6, kPostavka);
+  QTest::keyClick(&d.Mreza(), Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(&d.Mreza(), Qt::Key_Right, Qt::ShiftModifier);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&d.Mreza(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Igla Plus\tKAT-77\tID-1\n");
+
+  // Lot 1 is now offered in part: F3 goes to its first item without a value.
+  d.Klikni(6, kPostavka + 20);
+  d.p->DelovnoOkno().activateWindow();
+  QTest::keyClick(&d.p->DelovnoOkno(), Qt::Key_F3);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.TrenutnaVrstica() == kPostavka + 1; }))
+      << "row " << d.TrenutnaVrstica();
 }
 
 TEST(Program, ARefusedMoveKeepsTheCursorAndTheTypedText) {
