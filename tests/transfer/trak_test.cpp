@@ -15,6 +15,7 @@
 #include "ui/panel_import_okno.h"
 #include "ui/program.h"
 #include "ui/vstop_okno.h"
+#include "xlsx/workbook.h"
 #include "zaslon_zapis.h"
 
 namespace kelmor::ui {
@@ -56,6 +57,16 @@ TEST(Panel25, OnePressTransfersTheSampleOfferIntoTheEmbeddedDatabase) {
       << memo.toStdString();
   test::BralecJN b(test::ZaledjeJN::SQLite, r.pot());
   EXPECT_EQ(b.ena("SELECT COUNT(*) FROM \"KelmorPovp_pos_export_OPM_12\""), "408");
+
+  // The comparison of the offers in the database, from the strip's button, opens its workbook.
+  auto* primerjava = o.Panel25()->findChild<QPushButton*>("PrimerjavaPonudb");
+  ASSERT_NE(primerjava, nullptr);
+  primerjava->click();
+  EXPECT_EQ(zaslon.sporocila, std::vector<std::string>{});
+  const std::string zvezek = r.pot() + "Primerjava_ponudb.xlsx";
+  EXPECT_EQ(zaslon.odprte, std::vector<std::string>{zvezek});
+  const xlsx::Workbook wb = xlsx::Workbook::open(zvezek);
+  EXPECT_EQ(wb.sheetNames(), (std::vector<std::string>{"Povzetek", "Sklopi", "Postavke"}));
   o.hide();
   p.VstopnoOkno().hide();
 }
