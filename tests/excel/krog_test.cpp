@@ -7,8 +7,10 @@
 #include <map>
 #include <sstream>
 
+#include "baza_orodja.h"
 #include "data/cp1250.h"
 #include "demo_ponudnik.h"
+#include "xlsx/workbook.h"
 
 namespace kelmor {
 namespace {
@@ -117,6 +119,58 @@ TEST(Uvoz, AFormulaIsReadAsTheValueLibreOfficeComputed) {
   ASSERT_TRUE(p.kelmor().UvozXls().Uspeh()) << testing::PrintToString(p.porociloBrezUvozenih());
   PreveriBazo(p, pricakovano);
   EXPECT_EQ(cp1250::trim(test::PoljeVDatoteki(p.bazaPot(), r - 1, "Cena_EM_ne_DDV")), "1,2500");
+}
+
+// The import workbook of a tender longer than 4,998 rows: every row is exported, and a value
+// filled on the last rows comes back into the base.
+TEST(Uvoz, ATenderOfMoreThan4998RowsGoesOutAndComesBackWhole) {
+  constexpr int kVrstic = 6000;
+  test::Razpis r;
+  std::vector<PoljeOpis> polja;
+  ASSERT_EQ(orodja::PreberiPolja(std::string(KELMOR_SOURCE_DIR) + "/demo/src/polja.csv", polja),
+            "");
+  ASSERT_EQ(orodja::SinteticniRazpis(r.pot(), kVrstic, polja), "");
+  ASSERT_EQ(test::Zazeni(std::string(KELMOR_PREDLOGE) + " '" + r.pot() + "'"), 0);
+  test::ZaslonZapis zaslon;
+  struct Okna : VstopOkna {
+    void PrikaziDelaj() override {}
+    void ZapriVstop() override {}
+  } okna;
+  KELMOR kelmor{zaslon, okna, test::BrezNastavitev()};
+  kelmor.FormCreate("", r.pot());
+  kelmor.Vstop().FormActivate();
+  kelmor.Vstop().Edit_NAZIV = "Ponudnik";
+  kelmor.Vstop().Edit_DS = "SI1";
+  kelmor.Vstop().Edit_KONTAKT = "Kontakt";
+  kelmor.Vstop().BitBtn1Click();
+  ASSERT_EQ(kelmor.Delaj().SG_TEMPLATE_POM.RowCount(), kVrstic + 1);
+
+  kelmor.IzvozXls().SpeedButton29Click();
+  ASSERT_EQ(zaslon.sporocila, std::vector<std::string>{});
+  xlsx::Workbook wb = xlsx::Workbook::open(r.pot() + "IMPORT_PONUDNIK.xlsx");
+  ASSERT_EQ(wb.lastRow(), kVrstic + 1);
+  // The last item row of the sheet and the workbook row that holds it.
+  int vrstica = wb.lastRow();
+  while (wb.displayText(vrstica, 2).empty()) --vrstica;
+  ASSERT_GT(vrstica, 5000);
+  const int bazna = vrstica - 1;
+  wb.setText(vrstica, 7, "Zadnji izdelek");
+  wb.setText(vrstica, 8, "KAT-Z");
+  wb.setText(vrstica, 9, "ID-Z");
+  wb.setText(vrstica, 10, "Proizvajalec d.o.o.");
+  wb.setNumber(vrstica, 11, 10);
+  wb.setNumber(vrstica, 12, 3.5);
+  wb.setNumber(vrstica, 13, 22);
+  const std::string izpolnjen = r.pot() + "izpolnjen.xlsx";
+  wb.saveAs(izpolnjen);
+
+  zaslon.datoteke = {izpolnjen};
+  kelmor.UvozXls().SpeedButton28Click();
+  ASSERT_TRUE(kelmor.UvozXls().Uspeh());
+  const std::string baza = r.pot() + "Baza/SINT.baz";
+  EXPECT_EQ(cp1250::trim(test::PoljeVDatoteki(baza, bazna, "Opis")), "Zadnji izdelek");
+  EXPECT_EQ(cp1250::trim(test::PoljeVDatoteki(baza, bazna, "Cena_EM_ne_DDV")), "3,5000");
+  EXPECT_EQ(cp1250::trim(test::PoljeVDatoteki(baza, bazna, "Cena_EM_z_DDV")), "4,2700");
 }
 
 }  // namespace
