@@ -1,7 +1,5 @@
 #include "xls_gumbi.h"
 
-#include <unistd.h>
-
 #include <QBoxLayout>
 #include <QDir>
 #include <QFile>
@@ -88,9 +86,11 @@ void QtPdfIzpis::naslednji() {
     konec(false, T("stare datoteke ni mogoče izbrisati"));
     return;
   }
-  // A profile of its own: a LibreOffice the user has open would take the job and drop it.
-  const QString profil =
-      QDir::tempPath() + QStringLiteral("/kelmor-pdf-") + QString::number(::getuid());
+  // A profile of its own: a LibreOffice the user has open would take the job and drop it. It
+  // lives in the user's own cache: a fixed name in the shared /tmp could be made first by
+  // another user, with settings of theirs.
+  const QString profil = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                         QStringLiteral("/kelmor/pdf-profil");
   if (!NastaviJezikProfila(profil)) {
     konec(false, T("nastavitev jezika v ") + profil + T(" ni mogoča"));
     return;
