@@ -12,8 +12,11 @@ class Zaslon {
  public:
   virtual ~Zaslon() = default;
 
-  // A message box; returns when the user has closed it.
+  // A message box; returns when the user has closed it. What the program says this way is a
+  // refusal or a failure.
   virtual void Sporocilo(const std::string& text) = 0;
+  // A message box that tells of work done ("OK", "KONEC IMPORT"): a notice, not a warning.
+  virtual void Obvestilo(const std::string& text) { Sporocilo(text); }
   // OK / Cancel; true for OK.
   virtual bool Potrdi(const std::string& text) = 0;
   virtual void Pisk() = 0;

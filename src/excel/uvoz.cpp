@@ -136,7 +136,7 @@ void Uvoz::Uvozi(const xlsx::Workbook& wb) {
 
   m_zaslon.Pisk();
   m_zaslon.Osvezi();
-  m_zaslon.Sporocilo("KONEC IMPORT");
+  m_zaslon.Obvestilo("KONEC IMPORT");
   StringGrid& g = m_delaj.SG_TEMPLATE_POM;
   if (g.RowCount() > 1) g.MoveTo(6, 1);
   m_zaslon.Osvezi();

@@ -59,7 +59,7 @@ void Zascita::XlsZasciti() {
   if (pot.empty()) return;
   if (const std::string razlog = Zasciti(pot); !razlog.empty())
     return Napaka("Ne morem zaščititi", pot, razlog);
-  m_zaslon.Sporocilo("OK");
+  m_zaslon.Obvestilo("OK");
 }
 
 std::string Zascita::Zasciti(const std::string& pot) const {

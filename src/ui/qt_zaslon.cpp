@@ -30,14 +30,19 @@ QWidget* QtZaslon::Lastnik() {
   return nullptr;
 }
 
-void QtZaslon::Sporocilo(const std::string& text) {
+void QtZaslon::Okno(QMessageBox::Icon ikona, const std::string& text) {
   // A message must never sit behind a busy cursor.
   const bool zaposlen = m_zaposlen > 0;
   if (zaposlen) QApplication::restoreOverrideCursor();
-  // What the program says this way is a refusal or a failure: a warning, not a notice.
-  QMessageBox::warning(Lastnik(), kNaslov, Q(text));
+  QMessageBox box(ikona, kNaslov, Q(text), QMessageBox::Ok, Lastnik());
+  box.exec();
   if (zaposlen) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
+
+// A refusal or a failure: a warning.
+void QtZaslon::Sporocilo(const std::string& text) { Okno(QMessageBox::Warning, text); }
+
+void QtZaslon::Obvestilo(const std::string& text) { Okno(QMessageBox::Information, text); }
 
 bool QtZaslon::Potrdi(const std::string& text) {
   QMessageBox box(QMessageBox::Question, kNaslov, Q(text), QMessageBox::Ok | QMessageBox::Cancel,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
@@ -13,6 +14,7 @@ namespace kelmor::ui {
 class QtZaslon : public Zaslon {
  public:
   void Sporocilo(const std::string& text) override;
+  void Obvestilo(const std::string& text) override;
   bool Potrdi(const std::string& text) override;
   void Pisk() override;
   void SporociloLevoZgoraj(const std::string& text) override;
@@ -27,6 +29,7 @@ class QtZaslon : public Zaslon {
  private:
   // Message boxes belong to the window that is active when they open, else to the visible one.
   static QWidget* Lastnik();
+  void Okno(QMessageBox::Icon ikona, const std::string& text);
 
   int m_zaposlen = 0;
   QPointer<QProgressDialog> m_napredek;

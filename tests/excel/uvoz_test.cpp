@@ -180,6 +180,7 @@ TEST_P(UvozPorocilo, ReportsExactlyAndWritesNothingUnlessEverythingPassed) {
   EXPECT_EQ(p.porociloBrezUvozenih(), pr.porocilo(r, s));
   EXPECT_EQ(p.kelmor().UvozXls().Uspeh(), pr.shranjeno);
   EXPECT_EQ(p.zaslon.sporocila, std::vector<std::string>{"KONEC IMPORT"});
+  EXPECT_EQ(p.zaslon.obvestila, std::vector<std::string>{"KONEC IMPORT"}) << "a notice";
   EXPECT_EQ(p.zaslon.piski, 1);
   EXPECT_EQ(p.grid().Col(), 6);
   EXPECT_EQ(p.grid().Row(), 1);

@@ -120,6 +120,7 @@ TEST_P(ZasciziXls, RangesColoursNameAndPasswordAsExcelAndOpenpyxlReadThem) {
   z.zascita.XlsZasciti();
   EXPECT_EQ(z.zaslon.zacetkiIzbire, std::vector<std::string>{r.pot() + "IMPORT.xlsx"});
   EXPECT_EQ(z.zaslon.sporocila, std::vector<std::string>{"OK"});
+  EXPECT_EQ(z.zaslon.obvestila, std::vector<std::string>{"OK"}) << "a notice";
 
   std::vector<std::string> celice = {"A1", "B1"};
   celice.insert(celice.end(), p.vnosne.begin(), p.vnosne.end());

@@ -22,6 +22,7 @@ class ZaslonZapis : public TihZaslon {
   std::deque<bool> potrditve;        // answers to Potrdi; empty = OK
   std::deque<std::string> datoteke;  // answers to IzberiDatoteko; empty = cancel
   std::vector<std::string> vprasanja;
+  std::vector<std::string> obvestila;         // the messages that were notices
   std::vector<std::string> zacetkiIzbire;     // folder + file each file dialog started on
   std::vector<std::pair<int, int>> napredek;  // progress reports (done, of)
   std::deque<std::string> gesla;              // answers to Geslo; empty = cancel
@@ -29,6 +30,11 @@ class ZaslonZapis : public TihZaslon {
   bool odpriUspe = true;
 
   void Sporocilo(const std::string& t) override { sporocila.push_back(cp1250::toUtf8(t)); }
+  // A notice is recorded among the messages, in order, and marked as one.
+  void Obvestilo(const std::string& t) override {
+    Sporocilo(t);
+    obvestila.push_back(cp1250::toUtf8(t));
+  }
   bool Potrdi(const std::string& t) override {
     vprasanja.push_back(cp1250::toUtf8(t));
     if (potrditve.empty()) return true;
@@ -67,6 +73,7 @@ class ZaslonZapis : public TihZaslon {
 
   void pocisti() {
     sporocila.clear();
+    obvestila.clear();
     levoZgoraj.clear();
     piski = 0;
   }

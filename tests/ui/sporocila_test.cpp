@@ -100,6 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Primer{"RefusedRowOfTheSheet", "", ZavrnjenaVrstica, "KELMOR_DELAJ"}),
     [](const testing::TestParamInfo<Primer>& i) { return std::string(i.param.ime); });
 
+// Work done is told as a notice, a refusal as a warning.
+TEST(QtZaslon, ANoticeHasTheInformationIconARefusalTheWarning) {
+  QtZaslon zaslon;
+  Lastniki l;
+  zaslon.Obvestilo("KONEC IMPORT");
+  zaslon.Sporocilo("Ni podatkov za export !");
+  EXPECT_EQ(l.ikone, (QList<QMessageBox::Icon>{QMessageBox::Information, QMessageBox::Warning}));
+}
+
 // The standard buttons and dialogs speak Slovenian, as the program does.
 TEST(Prevodi, StandardButtonsAndDialogsAreSlovenian) {
   EXPECT_TRUE(NamestiPrevode()) << "Qt's catalogue (qt6-translations-l10n) was not found";
