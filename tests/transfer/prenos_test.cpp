@@ -235,6 +235,25 @@ TEST_P(PrenosTest, ASecondTransferOfTheBidderIsRefusedAndWritesNothing) {
   EXPECT_EQ(Stevilo(Pozicije(p)), "12");
 }
 
+// A server cuts a longer table name, and two suffixes could then meet in one table: a suffix
+// that makes the name too long is refused before anything is written.
+TEST_P(PrenosTest, ASuffixTooLongForTheServerIsRefused) {
+  if (GetParam() == ZaledjeJN::SQLite) GTEST_SKIP() << "SQLite takes names of any length";
+  Razpis r;
+  Ponudba(r, Postavke());
+  const std::string p = "_" + std::string(60, 'x');
+  Institucija i(r.pot(), r.baza("POM"));
+  i.kelmor.Nastavitev().NastaviPovezavo(test::PovezavaTesta(GetParam(), r.pot()));
+  i.kelmor.Prenos().Edit39 = W(p);
+  const IzidPrenosaJN izid = i.prenesi();
+  EXPECT_FALSE(izid.Zapisano);
+  EXPECT_EQ(i.zaslon.sporocila,
+            std::vector<std::string>{"Pripona tabel »" + p +
+                                     "« je predolga: ime tabele ima lahko največ 63 znakov."});
+  BralecJN b(GetParam(), r.pot());
+  EXPECT_EQ(b.ena("SELECT COUNT(*) FROM pg_tables WHERE tablename LIKE '%xxxxxxxxxx%'"), "0");
+}
+
 TEST_P(PrenosTest, AHeaderLeftWithoutPositionsIsReused) {
   Razpis r;
   Ponudba(r, Postavke());
