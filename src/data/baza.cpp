@@ -193,6 +193,11 @@ std::string NiDatoteka(const std::string& path) {
   return S_ISDIR(st.st_mode) ? "to je mapa" : "ni navadna datoteka";
 }
 
+std::string ZakajSamoZaBranje(const std::string& path) {
+  if (::access(path.c_str(), R_OK) != 0 || ::access(path.c_str(), W_OK) == 0) return {};
+  return errno == EROFS ? "disk je samo za branje" : "datoteka je samo za branje";
+}
+
 BazaDatoteka::~BazaDatoteka() { zapri(); }
 
 BazaDatoteka::BazaDatoteka(BazaDatoteka&& o) noexcept { *this = std::move(o); }

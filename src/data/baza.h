@@ -83,6 +83,9 @@ int WindowsKoda(int err);
 // Why a path that exists is no file to read (UTF-8): "to je mapa", "ni navadna datoteka", or ""
 // for a regular file or a path that does not exist.
 std::string NiDatoteka(const std::string& path);
+// Why a base file that can be read cannot be opened for writing ("" when it can, or cannot be
+// read either): Kelmor writes into every base it opens.
+std::string ZakajSamoZaBranje(const std::string& path);
 
 struct PoljeDef {
   std::string Ime;

@@ -54,7 +54,13 @@ bool VstopPodatki::NapolniBaze() {
 std::string VstopPodatki::OdpriSeqFile(BazaSlot& slot, const std::string& path) {
   const int code = slot.Dat->odpri(path);
   if (code == 0) return {};
-  const std::string zakaj = NiDatoteka(path);
+  std::string zakaj = NiDatoteka(path);
+  if (zakaj.empty()) {
+    if (const std::string ro = ZakajSamoZaBranje(path); !ro.empty())
+      zakaj = ro +
+              ": Kelmor piše v datoteke, ki jih odpre, zato mapo kopirajte na disk, kjer "
+              "lahko pišete, in jo odprite tam";
+  }
   return W("Ne morem odpreti datoteke podatkov ") + cp1250::fromUtf8(path) + " - " + desno3(code) +
          (zakaj.empty() ? "" : " (" + W(zakaj) + ")");
 }

@@ -1,6 +1,8 @@
 // The loader: base files opened, their headers and field definitions read, bad files refused.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -164,6 +166,38 @@ TEST(NapolniBazo, APathThatIsNoFileIsRefused) {
   EXPECT_EQ(v.napaka(),
             "Ne morem odpreti datoteke podatkov " + r.baza("C") + " -   5 (ni navadna datoteka)");
   EXPECT_FALSE(v.BazeOK);
+}
+
+// A bidder's folder that can be read but not written (a copy on read-only media) is refused with
+// the reason and what to do, not with a bare code. Run as another user when the tests are root.
+TEST(NapolniBazo, AReadOnlyBaseSaysWhyAndWhatToDo) {
+  Razpis r;
+  r.ini("<%BAZA=A%>");
+  r.baza("A", kMalaPolja, {});
+  namespace fs = std::filesystem;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    fs::permissions(r.baza("A"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::geteuid() == 0) {
+      for (fs::path d = r.pot() + "Baza"; d.has_relative_path() && d != d.root_path();
+           d = d.parent_path())
+        fs::permissions(d, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    }
+    Vstop v(r);
+    v.CitajIni();
+    const std::string pricakovano =
+        "Ne morem odpreti datoteke podatkov " + r.baza("A") +
+        " -   5 (datoteka je samo za branje: Kelmor piše v datoteke, ki jih odpre, zato mapo "
+        "kopirajte na disk, kjer lahko pišete, in jo odprite tam)";
+    ::_exit(v.napaka() == pricakovano && !v.BazeOK ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(NapolniBaze, StopsAtTheFirstBaseThatFails) {
