@@ -237,8 +237,10 @@ TEST_P(PrenosTest, ASecondTransferOfTheBidderIsRefusedAndWritesNothing) {
 
 // A server cuts a longer table name, and two suffixes could then meet in one table: a suffix
 // that makes the name too long is refused before anything is written.
-TEST_P(PrenosTest, ASuffixTooLongForTheServerIsRefused) {
-  if (GetParam() == ZaledjeJN::SQLite) GTEST_SKIP() << "SQLite takes names of any length";
+// (SQLite takes names of any length: the servers only.)
+class PrenosStreznikTest : public PrenosTest {};
+
+TEST_P(PrenosStreznikTest, ASuffixTooLongForTheServerIsRefused) {
   Razpis r;
   Ponudba(r, Postavke());
   const std::string p = "_" + std::string(60, 'x');
@@ -437,6 +439,8 @@ TEST(StreznikGeslo, IsAskedWhenTheServerWantsOneAndKeptForTheRun) {
 INSTANTIATE_TEST_SUITE_P(SQLite, PrenosTest, testing::Values(ZaledjeJN::SQLite));
 INSTANTIATE_TEST_SUITE_P(PostgreSQL, PrenosTest, testing::Values(ZaledjeJN::PostgreSQL));
 INSTANTIATE_TEST_SUITE_P(ODBC, PrenosTest, testing::Values(ZaledjeJN::ODBC));
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, PrenosStreznikTest, testing::Values(ZaledjeJN::PostgreSQL));
+INSTANTIATE_TEST_SUITE_P(ODBC, PrenosStreznikTest, testing::Values(ZaledjeJN::ODBC));
 
 }  // namespace
 }  // namespace kelmor
