@@ -54,8 +54,7 @@ std::string Znesek(long long stotinke) {
 TEST(StanjePonudbeDemo, TheStripAgreesWithACountOfTheSampleOffer) {
   test::Razpis r;
   const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
-  fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-  fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive);
+  r.demo();
   const std::string baza = r.pot() + "Baza/POM2027.baz";
   fs::copy_file(demo / "ponudnik-medilab" / "POM2027.baz", baza,
                 fs::copy_options::overwrite_existing);

@@ -30,8 +30,7 @@ struct Demo {
   KELMOR kelmor{zaslon, okna, test::BrezNastavitev()};
   Demo() {
     const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
-    fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-    fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive);
+    r.demo();
     fs::copy_file(demo / "ponudnik-medilab" / "POM2027.baz", r.pot() + "Baza/POM2027.baz",
                   fs::copy_options::overwrite_existing);
     test::KopirajPredloge(r.pot());

@@ -95,15 +95,8 @@ struct DemoPonudniki {
   test::Razpis r;
   std::vector<std::string> mape;
   DemoPonudniki() {
-    const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
-    fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-    fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive);
-    for (const auto& e : fs::directory_iterator(demo))
-      if (e.path().filename().string().rfind("ponudnik-", 0) == 0) {
-        fs::copy(e.path(), r.pot() + e.path().filename().string(), fs::copy_options::recursive);
-        mape.push_back(r.pot() + e.path().filename().string());
-      }
-    std::sort(mape.begin(), mape.end());
+    r.demo();
+    mape = r.demoPonudniki();
   }
   std::string Baze(const std::vector<std::string>& m) const {
     std::string t;

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,26 @@ std::string Razpis::beri(const std::string& rel) const {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+void Razpis::demo(const std::vector<std::string>& dodatno) {
+  namespace fs = std::filesystem;
+  const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
+  fs::copy_file(demo / "Kelmor.ini", m_dir + "Kelmor.ini");
+  fs::copy(demo / "Baza", m_dir + "Baza", fs::copy_options::recursive);
+  for (const std::string& d : dodatno) fs::copy(demo / d, m_dir + d, fs::copy_options::recursive);
+}
+
+std::vector<std::string> Razpis::demoPonudniki() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> mape;
+  for (const auto& e : fs::directory_iterator(fs::path(KELMOR_SOURCE_DIR) / "demo"))
+    if (e.path().filename().string().rfind("ponudnik-", 0) == 0) {
+      fs::copy(e.path(), m_dir + e.path().filename().string(), fs::copy_options::recursive);
+      mape.push_back(m_dir + e.path().filename().string());
+    }
+  std::sort(mape.begin(), mape.end());
+  return mape;
 }
 
 std::string VstopRazpisa::napaka() const { return cp1250::toUtf8(ZadnjaNapaka); }

@@ -27,6 +27,11 @@ class Razpis {
             const std::vector<std::vector<std::string>>& vrstice);
   void datoteka(const std::string& rel, const std::string& bytes);
   std::string beri(const std::string& rel) const;
+  // The demo tender copied in: Kelmor.ini and Baza/, and these further entries of demo/ (files
+  // or folders, e.g. "IMPORT.xlsx", "ponudnik-medilab").
+  void demo(const std::vector<std::string>& dodatno = {});
+  // Every sample bidder's folder of the demo (demo/ponudnik-*) copied in; their paths, sorted.
+  std::vector<std::string> demoPonudniki();
 
  private:
   std::string m_koren;

@@ -347,10 +347,7 @@ TEST_P(PrenosTest, QuotesBracketsSemicolonsAndKeywordsAreStoredAsText) {
 
 TEST_P(PrenosTest, TheDemoSampleOfferReadsBackWhole) {
   Razpis r;
-  const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
-  fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-  fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive);
-  fs::copy(demo / "ponudnik-medilab", r.pot() + "ponudnik-medilab", fs::copy_options::recursive);
+  r.demo({"ponudnik-medilab"});
   Institucija i(r.pot(), r.pot() + "ponudnik-medilab/POM2027.baz");
   const std::string p = Pripona("demo");
   if (GetParam() != ZaledjeJN::SQLite) {

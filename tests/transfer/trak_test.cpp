@@ -25,10 +25,7 @@ namespace fs = std::filesystem;
 
 TEST(Panel25, OnePressTransfersTheSampleOfferIntoTheEmbeddedDatabase) {
   test::Razpis r;
-  const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
-  fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-  fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive);
-  fs::copy(demo / "ponudnik-medilab", r.pot() + "ponudnik-medilab", fs::copy_options::recursive);
+  r.demo({"ponudnik-medilab"});
   test::ZaslonZapis zaslon;
   Program p(zaslon, "!izvoz!", r.pot(), test::BrezNastavitev());
   p.Zacni();

@@ -36,15 +36,8 @@ struct Mape {
   std::vector<std::string> ponudniki;  // the demo's, sorted
   std::string pokvarjen;
   Mape() {
-    const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
-    fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-    fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive);
-    for (const auto& e : fs::directory_iterator(demo))
-      if (e.path().filename().string().rfind("ponudnik-", 0) == 0) {
-        fs::copy(e.path(), r.pot() + e.path().filename().string(), fs::copy_options::recursive);
-        ponudniki.push_back(r.pot() + e.path().filename().string());
-      }
-    std::sort(ponudniki.begin(), ponudniki.end());
+    r.demo();
+    ponudniki = r.demoPonudniki();
     pokvarjen = r.pot() + "ponudnik-pokvarjen";
     fs::create_directory(pokvarjen);
     const std::string b = Beri(ponudniki.front() + "/POM2027.baz");

@@ -45,9 +45,7 @@ struct Barvanja : QObject {
 // event loop runs again, and a window in which nothing changed is not painted again.
 TEST(QtZaslon, ARepaintRequestPaintsWhatChangedAtOnce) {
   test::Razpis r;
-  const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
-  fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-  fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive);
+  r.demo();
   Zaslon zaslon;
   auto p = std::make_unique<Program>(zaslon, "", r.pot(), test::BrezNastavitev());
   p->Zacni();

@@ -46,10 +46,7 @@ struct Demo {
   std::unique_ptr<Program> p;
 
   explicit Demo(const std::string& parameter = "") {
-    const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
-    fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-    fs::copy(demo / "Baza", r.pot() + "Baza",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    r.demo();
     p = std::make_unique<Program>(zaslon, parameter, r.pot(), test::BrezNastavitev());
     p->Zacni();
     QTest::qWait(50);

@@ -73,9 +73,7 @@ class SporociloTest : public testing::TestWithParam<Primer> {};
 // A message box opens over the window the user works in, also before any window is active.
 TEST_P(SporociloTest, OpensOverTheWindowInUse) {
   test::Razpis r;
-  const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
-  fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-  fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive);
+  r.demo();
   if (*GetParam().ini) r.ini(GetParam().ini);
   QtZaslon zaslon;
   Lastniki l;

@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 
 TEST(UvozGumbi, ExportThenImportsFillTheReportPanelWithOnlyTheLatestReport) {
   test::Razpis r;
-  const fs::path demo = fs::path(KELMOR_SOURCE_DIR) / "demo";
-  fs::copy_file(demo / "Kelmor.ini", r.pot() + "Kelmor.ini");
-  fs::copy_file(demo / "IMPORT.xlsx", r.pot() + "IMPORT.xlsx");
-  fs::copy(demo / "Baza", r.pot() + "Baza", fs::copy_options::recursive);
+  r.demo({"IMPORT.xlsx"});
   test::ZaslonZapis zaslon;
   auto p = std::make_unique<Program>(zaslon, "", r.pot(), test::BrezNastavitev());
   p->Zacni();
