@@ -100,13 +100,20 @@ int VstopPodatki::PoljeImeIndex(int a, const std::string& ime) const {
   return 0;
 }
 
-std::string_view VstopPodatki::PoljeVrstice(int a, int f) const {
+std::pair<size_t, size_t> VstopPodatki::RazponPolja(int a, int f) const {
   const BazaSlot& s = Baze[static_cast<size_t>(a)];
-  if (f < 1 || f > s.StPolj) return {};
+  if (f < 1 || f > s.StPolj) return {0, 0};
   const PoljeDef& p = s.Polja[static_cast<size_t>(f)];
-  if (p.Zac < 1 || static_cast<size_t>(p.Zac - 1) >= Vrstica.size()) return {};
-  return std::string_view(Vrstica).substr(static_cast<size_t>(p.Zac - 1),
-                                          static_cast<size_t>(p.Dol));
+  const size_t dol = static_cast<size_t>(std::max(s.DOL, 0));
+  if (p.Zac < 1 || static_cast<size_t>(p.Zac - 1) >= dol) return {0, 0};
+  const size_t od = static_cast<size_t>(p.Zac - 1);
+  return {od, std::min(static_cast<size_t>(std::max(p.Dol, 0)), dol - od)};
+}
+
+std::string_view VstopPodatki::PoljeVrstice(int a, int f) const {
+  const auto [od, dolzina] = RazponPolja(a, f);
+  if (dolzina == 0 || od >= Vrstica.size()) return {};
+  return std::string_view(Vrstica).substr(od, dolzina);
 }
 
 std::string VstopPodatki::BR_poljeIme(int a, const std::string& mode, int k,

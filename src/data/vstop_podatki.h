@@ -82,6 +82,8 @@ class VstopPodatki {
   int PoljeImeIndex(int a, const std::string& ime) const;
   // Field f of the present Vrstica as stored (empty when f is 0 or outside the row).
   std::string_view PoljeVrstice(int a, int f) const;
+  // Where field f lies in a row of slot a: (offset, length), the length 0 for no such field.
+  std::pair<size_t, size_t> RazponPolja(int a, int f) const;
 
  protected:
   // Called by NapolniBazo for the first sheet base: the loader shows its bidder data.

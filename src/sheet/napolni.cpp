@@ -40,6 +40,22 @@ class IzborUjemanje {
   std::unordered_set<std::string> m_vnosi;
 };
 
+// Byte ranges (offset, length) of a row sorted and joined where they lie close together, so
+// that a row is read in few pieces; empty ones are left out.
+std::vector<std::pair<size_t, size_t>> Zdruzeni(std::vector<std::pair<size_t, size_t>> deli) {
+  std::sort(deli.begin(), deli.end());
+  std::vector<std::pair<size_t, size_t>> out;
+  for (const auto& [od, dolzina] : deli) {
+    if (dolzina == 0) continue;
+    if (!out.empty() && od <= out.back().first + out.back().second + 64)
+      out.back().second =
+          std::max(out.back().first + out.back().second, od + dolzina) - out.back().first;
+    else
+      out.emplace_back(od, dolzina);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool TKELMOR_DELAJ::NapolniSG(const std::string& mode, const std::string& podrocje) {
@@ -80,30 +96,19 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
   const int fSklopN = VSTOP.PoljeImeIndex(a, "Sklop_N");
   const int fVred = s.ImaStolpec(stolpec::Vred_z_DDV) ? s.Stolpec(stolpec::Vred_z_DDV).Polje : 0;
   const int stolpcev = g.ColCount();
-  // Where a field lies in a row of DOL bytes, as PoljeVrstice finds it (empty: no such field),
-  // worked out once for the whole fill instead of once per cell.
-  struct Razpon {
-    size_t od = 0, dolzina = 0;
-  };
+  // Where each field lies in the row, worked out once for the whole fill instead of per cell.
+  using Razpon = std::pair<size_t, size_t>;  // offset, length
   const size_t dolVrstice = static_cast<size_t>(std::max(s.DOL, 0));
-  const auto razpon = [&](int f) {
-    Razpon r;
-    if (f < 1 || f > s.StPolj) return r;
-    const PoljeDef& p = s.Polja[static_cast<size_t>(f)];
-    if (p.Zac < 1 || static_cast<size_t>(p.Zac - 1) >= dolVrstice) return r;
-    r.od = static_cast<size_t>(p.Zac - 1);
-    r.dolzina = std::min(static_cast<size_t>(std::max(p.Dol, 0)), dolVrstice - r.od);
-    return r;
-  };
   const auto izVrstice = [&](const Razpon& r) {
-    return std::string_view(VSTOP.Vrstica).substr(r.od, r.dolzina);
+    return std::string_view(VSTOP.Vrstica).substr(r.first, r.second);
   };
   // The field behind each grid column, as BR_polje finds it (none: the column shows nothing).
   std::vector<Razpon> polja(
       static_cast<size_t>(std::max(stolpcev, stolpec::Cena_EM_ne_DDV_pop + 1)));
   for (int c = 0; c < static_cast<int>(polja.size()); ++c)
-    if (s.ImaStolpec(c)) polja[static_cast<size_t>(c)] = razpon(s.Stolpec(c).Polje);
-  const Razpon rSklop = razpon(fSklop), rSklopN = razpon(fSklopN), rVred = razpon(fVred);
+    if (s.ImaStolpec(c)) polja[static_cast<size_t>(c)] = VSTOP.RazponPolja(a, s.Stolpec(c).Polje);
+  const Razpon rSklop = VSTOP.RazponPolja(a, fSklop), rSklopN = VSTOP.RazponPolja(a, fSklopN),
+               rVred = VSTOP.RazponPolja(a, fVred);
   // The row's fields as trimmed views into the row buffer: nothing is copied that is not shown.
   const auto polje = [&](int c) {
     return cp1250::trimView(izVrstice(polja[static_cast<size_t>(c)]));
@@ -112,28 +117,14 @@ void TKELMOR_DELAJ::napolni(const std::string& mode, const std::string& podrocje
   // When rows may be passed over (a pass that only gathers lots, a filter), each row's deciding
   // fields are read first and the whole row only for a row the grid shows.
   const bool preskakuje = !mreza || sIzborom || !koda.empty();
-  std::vector<std::pair<size_t, size_t>> kljucni;
-  {
-    // Every pass keeps each row's lot and sub-lot; only a pass that gathers lots looks at the
-    // prices.
-    std::vector<Razpon> k = {polja[stolpec::Sklop_N], polja[stolpec::jar_p_zavihek],
-                             polja[stolpec::Sklop], rSklop, rSklopN};
-    if (izborVnos || izborStanje) k.push_back(polja[stolpec::Cena_EM_ne_DDV_pop]);
-    if (izborStanje) k.push_back(rVred);
-    std::sort(k.begin(), k.end(), [](const Razpon& x, const Razpon& y) { return x.od < y.od; });
-    for (const Razpon& x : k) {
-      if (x.dolzina == 0) continue;
-      // Ranges close together are read in one go.
-      if (!kljucni.empty() && x.od <= kljucni.back().first + kljucni.back().second + 64)
-        kljucni.back().second =
-            std::max(kljucni.back().first + kljucni.back().second, x.od + x.dolzina) -
-            kljucni.back().first;
-      else
-        kljucni.emplace_back(x.od, x.dolzina);
-    }
-  }
+  // Every pass keeps each row's lot and sub-lot; only a pass that gathers lots looks at the prices.
+  std::vector<Razpon> kljucni = {polja[stolpec::Sklop_N], polja[stolpec::jar_p_zavihek],
+                                 polja[stolpec::Sklop], rSklop, rSklopN};
+  if (izborVnos || izborStanje) kljucni.push_back(polja[stolpec::Cena_EM_ne_DDV_pop]);
+  if (izborStanje) kljucni.push_back(rVred);
+  kljucni = Zdruzeni(std::move(kljucni));
 
-  const std::vector<std::pair<size_t, size_t>> cela = {{0, dolVrstice}};
+  const std::vector<Razpon> cela = {{0, dolVrstice}};
   for (int r = 1; r <= n; ++r) {
     s.VrsticaMap[static_cast<size_t>(r)] = r;
     if (preskakuje) {
